@@ -1,0 +1,29 @@
+// What the console needs from the world: a display for the screen model, a
+// queue of keys, a clock to sleep on and a bell. The terminal implements it
+// for play, a scripted platform on a virtual clock for tests.
+#pragma once
+
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace kal {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Makes the screen model and its cursor visible.
+  virtual void Show(const Screen& screen) = 0;
+  // The oldest waiting key, or "" when none waits. Never blocks.
+  virtual Key TakeKey() = 0;
+  // Blocks until a key waits, then takes it. Never spins.
+  virtual Key WaitKey() = 0;
+  // Sleeps `units` pause units to a deadline chained on the last sleep's, so
+  // that runs of pauses do not drift. Returns early when the player breaks.
+  virtual void Sleep(double units) = 0;
+  // Sounds the terminal's bell.
+  virtual void Bell() = 0;
+  // True once Ctrl+C has arrived (the key also waits in the queue).
+  virtual bool BreakRequested() const = 0;
+};
+
+}  // namespace kal

@@ -1,0 +1,23 @@
+// The platform on a real terminal: the only part of the program that talks
+// to ncurses. It owns every terminal mode it changes and restores them at
+// every end.
+#pragma once
+
+#include <memory>
+
+#include "console/platform.h"
+
+namespace kal {
+
+class TerminalPlatform : public Platform {
+ public:
+  // Takes over the terminal. Standard input or output not a terminal, or a
+  // TERM that terminfo does not know: one line on standard error and
+  // ProgramEnd with status 2, the terminal untouched.
+  static std::unique_ptr<TerminalPlatform> Open();
+  // Restores the terminal's modes and leaves `last` visible on its normal
+  // screen, the cursor below it.
+  virtual void Close(const Screen& last) = 0;
+};
+
+}  // namespace kal

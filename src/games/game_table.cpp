@@ -1,0 +1,24 @@
+// The nine games in menu order, each with its first and replay entry.
+#include "games/game_table.h"
+
+#include "games/game_entries.h"
+
+namespace kal {
+
+const GameTable& AllGames() {
+  static const GameTable table = {{
+      {},  // 0 ends the program; it has no game
+      {},  // 1 Noah's ark
+      {},  // 2 Manna from heaven
+      {},  // 3 The quail game
+      {},  // 4 Moses' rod
+      {},  // 5 The Exodus game
+      {},  // 6 Daniel and the lions
+      {},  // 7 Heavenly mansions
+      {},  // 8 The church growth game
+      {},  // 9 The rapture game
+  }};
+  return table;
+}
+
+}  // namespace kal

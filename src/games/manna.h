@@ -1,0 +1,8 @@
+// The variables of this game, kept in the program's one state struct.
+#pragma once
+
+namespace kal {
+
+struct MannaVars {};
+
+}  // namespace kal

@@ -1,0 +1,108 @@
+# Helpers for end-to-end tests: the built program in a private tmux server
+# at 80 x 25, keys typed with send-keys, the screen read with capture-pane.
+# Usage in a test: source lib.sh; e2e_start [TERM]; e2e_send 1; e2e_wait_for "TEXT"; ...
+set -u
+
+E2E_PROGRAM=${1:?usage: $0 PATH-TO-PROGRAM}
+E2E_SOCKET="kal-e2e-$$-$RANDOM"
+E2E_SESSION=game
+E2E_DIR=$(mktemp -d)
+E2E_FAILED=0
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server 2>/dev/null
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# Starts the program in a shell inside an 80 x 25 pane, under TERM ($1,
+# default tmux-256color). The shell records `stty -g` before and after, and
+# the program's exit status, then waits so the pane stays readable.
+e2e_start() {
+  local term=${1:-tmux-256color}
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    "stty -g > '$E2E_DIR/stty.before'; TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
+  e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
+  e2e_tmux pipe-pane -o -t "$E2E_SESSION" "cat >> '$E2E_DIR/output'"
+  e2e_wait_for "KALVENTORIUMSPLENDAX"
+}
+
+# The pane's 25 rows as text.
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+# Row N (0-based) of the pane.
+e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+# "column row" of the cursor, 0-based.
+e2e_cursor() { e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_x} #{cursor_y}'; }
+
+# Types keys as tmux names them (1, y, Enter, Left, C-c, ...), one call each
+# so that a lone Escape stays a lone Escape.
+e2e_send() {
+  local key
+  for key in "$@"; do
+    e2e_tmux send-keys -t "$E2E_SESSION" "$key"
+    sleep 0.05
+  done
+}
+# Types a literal string in one call.
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; sleep 0.05; }
+
+# Waits up to $2 seconds (default 10) until the screen shows the text.
+e2e_wait_for() {
+  local text=$1 limit=${2:-10} waited=0
+  while ! e2e_screen | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ "$waited" -ge $((limit * 10)) ]; then
+      e2e_fail "timed out waiting for: $text"
+      return 1
+    fi
+  done
+}
+
+# Waits until the program has exited; prints its exit status.
+e2e_wait_exit() {
+  local waited=0
+  while [ ! -s "$E2E_DIR/stty.after" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ "$waited" -ge 100 ]; then
+      e2e_fail "program did not exit"
+      return 1
+    fi
+  done
+  cat "$E2E_DIR/status"
+}
+
+# The terminal's modes must be exactly as they were before the program.
+e2e_expect_stty_restored() {
+  if ! cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after"; then
+    e2e_fail "terminal modes not restored: $(cat "$E2E_DIR/stty.before") vs $(cat "$E2E_DIR/stty.after")"
+  fi
+}
+
+# Bells the program has rung so far.
+e2e_bells() { tr -cd '\a' < "$E2E_DIR/output" 2>/dev/null | wc -c; }
+
+e2e_expect_row() {
+  local row=$1 expected=$2 actual
+  actual=$(e2e_row "$row" | sed 's/ *$//')
+  if [ "$actual" != "$expected" ]; then
+    e2e_fail "row $row: expected [$expected] got [$actual]"
+  fi
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  e2e_screen >&2
+  E2E_FAILED=1
+}
+
+# Ends the test with its verdict.
+e2e_done() {
+  if [ "$E2E_FAILED" -ne 0 ]; then exit 1; fi
+  echo "ok"
+  exit 0
+}
