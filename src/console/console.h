@@ -12,8 +12,6 @@
 
 namespace kal {
 
-// One pause unit is one millisecond of the platform's clock.
-inline constexpr double kPauseUnitMs = 1.0;
 // The bell paces what it goes with: a run of bells is heard as a run.
 inline constexpr double kBellUnits = 100;
 

@@ -8,6 +8,10 @@
 
 namespace kal {
 
+// One pause unit is one millisecond of the platform's clock: every pause of
+// the program is counted in it, so all keep their proportions.
+inline constexpr double kPauseUnitMs = 1.0;
+
 class Platform {
  public:
   virtual ~Platform() = default;

@@ -1,0 +1,175 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/program_end.h"
+
+namespace kal {
+namespace {
+
+std::string Trimmed(const Screen& screen, int row) {
+  std::string text = screen.Row(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(ScreenItemRule, ItemsBreakOnlyWhenTheyDoNotFitTheRestOfTheLine) {
+  struct Case {
+    int startColumn;
+    std::string text;
+    int row, column;  // where the item's first character lands
+    int endRow, endColumn;
+  };
+  const Case cases[] = {
+      {75, "ABCDEFGH", 2, 1, 2, 9},    // 8 from column 75 do not fit
+      {73, "ABCDEFGH", 1, 73, 1, 81},  // 8 from column 73 fit, pending wrap
+      {1, std::string(80, 'x'), 1, 1, 1, 81},
+      {1, std::string(128, 'y'), 1, 1, 2, 49},  // from column 1 it simply wraps
+      {10, "", 1, 10, 1, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " from column " + std::to_string(c.startColumn));
+    Screen screen;
+    screen.MoveCursor(1, c.startColumn);
+    screen.PrintText(c.text, false);
+    if (!c.text.empty()) {
+      EXPECT_EQ(screen.Cell(c.row, c.column), c.text[0]);
+    }
+    EXPECT_EQ(screen.CursorRow(), c.endRow);
+    EXPECT_EQ(screen.CursorColumn(), c.endColumn);
+  }
+}
+
+TEST(ScreenItemRule, TextEndingInColumn80AndLineEndedLeavesNoEmptyRow) {
+  Screen screen;
+  screen.MoveCursor(3, 71);
+  screen.PrintText("0123456789", true);
+  EXPECT_EQ(screen.CursorRow(), 4);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  screen.PrintText("NEXT", false);
+  EXPECT_EQ(Trimmed(screen, 4), "NEXT");
+}
+
+TEST(ScreenItemRule, NumberOfFourCharactersFromColumn78MovesToTheNextRow) {
+  Screen screen;
+  screen.MoveCursor(5, 78);
+  screen.PrintNumber(12, false);
+  EXPECT_EQ(screen.Row(6).substr(0, 4), " 12 ");
+  EXPECT_EQ(screen.CursorColumn(), 5);
+}
+
+TEST(ScreenScrolling, LineBreakOnRow24ScrollsTheWindowAndKeepsRow25) {
+  for (int startRow : {24, 25}) {
+    SCOPED_TRACE(startRow);
+    Screen screen;
+    for (int r = 1; r <= 25; ++r) screen.SetCell(r, 1, static_cast<char>('A' + r - 1));
+    screen.MoveCursor(startRow, 5);
+    screen.LineBreak();
+    EXPECT_EQ(screen.CursorRow(), 24);
+    EXPECT_EQ(screen.CursorColumn(), 1);
+    EXPECT_EQ(screen.Cell(1, 1), 'B');   // row 1's contents are lost
+    EXPECT_EQ(screen.Cell(23, 1), 'X');  // row 24 moved up
+    EXPECT_EQ(screen.Cell(24, 1), ' ');  // row 24 is blank
+    EXPECT_EQ(screen.Cell(25, 1), 'Y');  // row 25 never scrolls
+  }
+}
+
+TEST(ScreenScrolling, WrappingOnRow24Scrolls) {
+  Screen screen;
+  screen.SetCell(1, 1, 'T');
+  screen.MoveCursor(24, 1);
+  screen.PrintText(std::string(85, 'w'), false);
+  EXPECT_EQ(screen.Cell(1, 1), ' ');
+  EXPECT_EQ(Trimmed(screen, 23), std::string(80, 'w'));
+  EXPECT_EQ(Trimmed(screen, 24), std::string(5, 'w'));
+}
+
+TEST(ScreenTab, TabToPrintsSpacesUpToTheColumnOrBreaksFirst) {
+  struct Case {
+    int from, n, row, column;
+  };
+  const Case cases[] = {
+      {1, 30, 1, 30}, {30, 30, 1, 30}, {40, 24, 2, 24}, {5, 0, 2, 1}, {5, 81, 2, 1}, {5, 105, 1, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.n));
+    Screen screen;
+    screen.MoveCursor(1, 1);
+    screen.PrintText(std::string(c.from - 1, 'x'), false);
+    screen.TabTo(c.n);
+    EXPECT_EQ(screen.CursorRow(), c.row);
+    EXPECT_EQ(screen.CursorColumn(), c.column);
+  }
+}
+
+TEST(ScreenTab, SpacesOverwriteWhatWasThere) {
+  Screen screen;
+  screen.PrintText(std::string(20, '#'), false);
+  screen.MoveCursor(1, 3);
+  screen.TabTo(8);
+  EXPECT_EQ(Trimmed(screen, 1), "##     #############");
+}
+
+TEST(ScreenCursor, MoveCursorCancelsThePendingWrap) {
+  Screen screen;
+  screen.MoveCursor(2, 73);
+  screen.PrintText("ABCDEFGH", false);
+  EXPECT_EQ(screen.CursorColumn(), 81);
+  EXPECT_EQ(screen.VisibleCursorColumn(), 80);
+  screen.MoveCursor(2, 80);
+  screen.PrintText("Z", false);
+  EXPECT_EQ(screen.Row(2).substr(72), "ABCDEFGZ");
+  EXPECT_EQ(screen.CursorRow(), 2);
+}
+
+TEST(ScreenCursor, OffTheScreenIsTheFatalError) {
+  const int bad[][2] = {{26, 1}, {0, 1}, {1, 0}, {1, 81}};
+  for (const auto& position : bad) {
+    SCOPED_TRACE(std::to_string(position[0]) + "," + std::to_string(position[1]));
+    Screen screen;
+    screen.MoveCursor(10, 5);
+    try {
+      screen.MoveCursor(position[0], position[1], "PositionCursor");
+      FAIL() << "no fatal error";
+    } catch (const ProgramEnd& end) {
+      EXPECT_NE(end.status, 0);
+    }
+    EXPECT_EQ(Trimmed(screen, 11), "Illegal function call in PositionCursor");
+    EXPECT_EQ(screen.CursorRow(), 12);
+  }
+  Screen screen;
+  screen.MoveCursor(25, 80);
+  EXPECT_EQ(screen.CursorRow(), 25);
+}
+
+TEST(ScreenBell, BellWritesNothingAndBreaksOnlyAPendingWrap) {
+  int rung = 0;
+  Screen screen;
+  screen.SetBellHook([](void* count) { ++*static_cast<int*>(count); }, &rung);
+  screen.MoveCursor(4, 10);
+  screen.PrintText("\a", false);
+  EXPECT_EQ(rung, 1);
+  EXPECT_EQ(screen.CursorColumn(), 10);
+  EXPECT_EQ(screen.Cell(4, 10), ' ');
+  screen.MoveCursor(4, 80);
+  screen.PrintText("X", false);
+  screen.PrintText("\a", false);  // the bell after a pending wrap breaks first
+  EXPECT_EQ(rung, 2);
+  EXPECT_EQ(screen.CursorRow(), 5);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(ScreenClear, ClearBlanksAll25RowsAndHomesTheCursor) {
+  Screen screen;
+  screen.MoveCursor(25, 1);
+  screen.PrintText("BOTTOM", false);
+  screen.Clear();
+  EXPECT_EQ(Trimmed(screen, 25), "");
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace kal
