@@ -17,6 +17,7 @@ inline constexpr int kInsert = 82, kDelete = 83;
 inline constexpr int kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
 inline constexpr int kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117;
 inline constexpr int kCtrlHome = 119, kCtrlPageUp = 132, kCtrlPageDown = 118;
+inline constexpr int kCtrlUp = 141, kCtrlDown = 145;
 // A sequence the decoder could not make sense of: an extended key that no
 // prompt gives a function.
 inline constexpr int kUnknown = 0;

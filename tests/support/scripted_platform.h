@@ -57,7 +57,9 @@ class ScriptedPlatform : public Platform {
 
   std::deque<Typed> keys_;
   double now_ = 0;
-  double endAt_ = 1e12;
+  // A flow that blinks forever (a menu nobody answers) ends here unless the
+  // test sets its own end: about three hours of play.
+  double endAt_ = 1e7;
   int bells_ = 0;
   long pollsWithoutTime_ = 0;
   double lastPollAt_ = -1;
