@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/key_decoder.h"
@@ -32,7 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kProgramName[] = "kalventoriumsplendax";
-constexpr char kTooSmallNotice[] = "Please make the terminal at least 80 x 25.";
+constexpr std::string_view kTooSmallNotice = "Please enlarge the terminal to 80 x 25";
 // A sleep that starts this soon after the last one's deadline continues its
 // chain, so the time spent drawing between pauses does not add up.
 constexpr auto kChainSlack = std::chrono::milliseconds(20);
@@ -231,7 +232,12 @@ void NcursesTerminal::Redraw() {
   clearok(curscr, TRUE);
   if (tooSmall_) {
     erase();
-    mvaddnstr(0, 0, kTooSmallNotice, COLS);
+    // However narrow the terminal, the whole notice shows, wrapped.
+    for (std::size_t at = 0, row = 0; at < kTooSmallNotice.size() && static_cast<int>(row) < LINES;
+         at += COLS, ++row) {
+      mvaddnstr(static_cast<int>(row), 0, kTooSmallNotice.data() + at,
+                static_cast<int>(std::min<std::size_t>(COLS, kTooSmallNotice.size() - at)));
+    }
     refresh();
   } else if (lastShown_ != nullptr) {
     Draw(*lastShown_);

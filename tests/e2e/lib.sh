@@ -22,12 +22,17 @@ trap e2e_cleanup EXIT
 # the program's exit status, then waits so the pane stays readable.
 e2e_start() {
   local term=${1:-tmux-256color}
+  E2E_SOCKET="kal-e2e-$$-$RANDOM"
+  rm -f "$E2E_DIR"/stty.* "$E2E_DIR/status" "$E2E_DIR/output"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
     "stty -g > '$E2E_DIR/stty.before'; TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
   e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
   e2e_tmux pipe-pane -o -t "$E2E_SESSION" "cat >> '$E2E_DIR/output'"
   e2e_wait_for "KALVENTORIUMSPLENDAX"
 }
+
+# Ends the program's terminal and its tmux server.
+e2e_stop() { e2e_tmux kill-server 2>/dev/null; }
 
 # The pane's 25 rows as text.
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }

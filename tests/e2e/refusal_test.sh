@@ -1,0 +1,26 @@
+# Without a terminal, or with a TERM terminfo does not know, the program
+# says so in one line and exits with status 2, touching nothing.
+E2E_PROGRAM=${1:?usage: $0 PATH-TO-PROGRAM}
+failed=0
+check() {
+  local what=$1 status=$2 message=$3
+  if [ "$status" != 2 ] || [ -z "$message" ] || [ "$(printf '%s\n' "$message" | wc -l)" != 1 ]; then
+    echo "FAIL: $what: status $status, message [$message]" >&2
+    failed=1
+  fi
+}
+message=$(echo 1 | "$E2E_PROGRAM" 2>&1 >/dev/null); check "stdin from a pipe" $? "$message"
+message=$("$E2E_PROGRAM" </dev/null 2>&1 >/dev/null); check "stdin from /dev/null" $? "$message"
+# A terminal for the other two cases comes from tmux.
+socket="kal-refusal-$$"
+dir=$(mktemp -d)
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$dir"' EXIT
+for term in no-such-terminal ""; do
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "TERM='$term' '$E2E_PROGRAM' 2> '$dir/err'; echo \$? > '$dir/status'"
+  for _ in $(seq 50); do [ -s "$dir/status" ] && break; sleep 0.1; done
+  check "TERM='$term'" "$(cat "$dir/status" 2>/dev/null)" "$(cat "$dir/err" 2>/dev/null)"
+  rm -f "$dir/status" "$dir/err"
+done
+[ "$failed" = 0 ] && echo ok
+exit "$failed"
