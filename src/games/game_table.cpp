@@ -8,7 +8,7 @@ namespace kal {
 const GameTable& AllGames() {
   static const GameTable table = {{
       {},  // 0 ends the program; it has no game
-      {},  // 1 Noah's ark
+      {&NoahsArkGame, &NoahsArkGame},  // 1 Noah's ark
       {},  // 2 Manna from heaven
       {},  // 3 The quail game
       {},  // 4 Moses' rod

@@ -90,8 +90,10 @@ e2e_expect_stty_restored() {
 # Bells the program has rung so far.
 e2e_bells() { tr -cd '\a' < "$E2E_DIR/output" 2>/dev/null | wc -c; }
 
+# Row N as expected, trailing blanks aside (a terminal does not keep them).
 e2e_expect_row() {
-  local row=$1 expected=$2 actual
+  local row=$1 expected actual
+  expected=$(printf '%s' "$2" | sed 's/ *$//')
   actual=$(e2e_row "$row" | sed 's/ *$//')
   if [ "$actual" != "$expected" ]; then
     e2e_fail "row $row: expected [$expected] got [$actual]"
