@@ -15,8 +15,8 @@ const GameTable& AllGames() {
       {},  // 5 The Exodus game
       {},  // 6 Daniel and the lions
       {},  // 7 Heavenly mansions
-      {},  // 8 The church growth game
-      {},  // 9 The rapture game
+      {&ChurchGrowthGame, &ChurchGrowthReplay},  // 8 The church growth game
+      {&RaptureGame, &RaptureReplay},  // 9 The rapture game
   }};
   return table;
 }
