@@ -13,8 +13,8 @@ const GameTable& AllGames() {
       {},  // 3 The quail game
       {},  // 4 Moses' rod
       {},  // 5 The Exodus game
-      {},  // 6 Daniel and the lions
-      {},  // 7 Heavenly mansions
+      {&DanielGame, &DanielGame},  // 6 Daniel and the lions
+      {&MansionsGame, &MansionsReplay},  // 7 Heavenly mansions
       {&ChurchGrowthGame, &ChurchGrowthReplay},  // 8 The church growth game
       {&RaptureGame, &RaptureReplay},  // 9 The rapture game
   }};
