@@ -11,8 +11,8 @@ const GameTable& AllGames() {
       {&NoahsArkGame, &NoahsArkGame},  // 1 Noah's ark
       {},  // 2 Manna from heaven
       {},  // 3 The quail game
-      {},  // 4 Moses' rod
-      {},  // 5 The Exodus game
+      {&MosesRodGame, &MosesRodReplay},  // 4 Moses' rod
+      {&ExodusGame, &ExodusReplay},  // 5 The Exodus game
       {&DanielGame, &DanielGame},  // 6 Daniel and the lions
       {&MansionsGame, &MansionsReplay},  // 7 Heavenly mansions
       {&ChurchGrowthGame, &ChurchGrowthReplay},  // 8 The church growth game
