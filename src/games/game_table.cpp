@@ -9,8 +9,8 @@ const GameTable& AllGames() {
   static const GameTable table = {{
       {},  // 0 ends the program; it has no game
       {&NoahsArkGame, &NoahsArkGame},  // 1 Noah's ark
-      {},  // 2 Manna from heaven
-      {},  // 3 The quail game
+      {&MannaGame, &MannaReplay},  // 2 Manna from heaven
+      {&QuailGame, &QuailReplay},  // 3 The quail game
       {&MosesRodGame, &MosesRodReplay},  // 4 Moses' rod
       {&ExodusGame, &ExodusReplay},  // 5 The Exodus game
       {&DanielGame, &DanielGame},  // 6 Daniel and the lions
