@@ -25,12 +25,6 @@ constexpr std::string_view kGuessPrompt = "GUESS THE NUMBER OF MEMBERS THE CHURC
 constexpr std::string_view kTooFew = "FEW. GUESS A HIGHER NUMBER       ";
 constexpr std::string_view kTooMany = "MANY. PERHAPS A LOWER NUMBER?      ";
 
-void PlaceCursor(Program& program, float row, float column) {
-  program.vars.shell.cursorRow = row;
-  program.vars.shell.cursorColumn = column;
-  PositionCursor(program);
-}
-
 void DrawChurch(Program& program);
 void AddMembers(Program& program);
 ShellStep GuessLoop(Program& program);
@@ -42,8 +36,7 @@ ShellStep ChurchGrowthGame(Program& program) {
   PrintAt(program, 3, 27, "THE CHURCH GROWTH GAME", true);
   PrintAt(program, 7, 0, kInstructions, true);
   for (;;) {
-    PlaceCursor(program, 14, 0);
-    v.growthLevel = program.console.ReadNumber();
+    v.growthLevel = ReadNumberAt(program, 14, 0);
     if (v.growthLevel >= 1 && v.growthLevel <= 25) break;
     // Blanks over the refused answer, and the question again in its place.
     PrintAt(program, 14, 0, std::string(10, ' '), true);
@@ -116,7 +109,7 @@ ShellStep GuessLoop(Program& program) {
     PrintAt(program, 21, 0, kGuessPrompt, false);
     v.memberGuess = console.ReadNumber();
     v.churchTries = v.churchTries + 1;
-    PlaceCursor(program, 22, 0);
+    PositionCursorAt(program, 22, 0);
     // Any number is a guess, fractions and negatives too; only the exact
     // membership wins.
     if (v.memberGuess == v.membership) {

@@ -102,10 +102,7 @@ namespace {
 void ReadDifficulty(Program& program) {
   float& difficulty = program.vars.shared.difficulty;
   for (;;) {
-    program.vars.shell.cursorRow = 15;
-    program.vars.shell.cursorColumn = 0;
-    PositionCursor(program);
-    difficulty = program.console.ReadNumber();
+    difficulty = ReadNumberAt(program, 15, 0);
     if (difficulty >= 1 && difficulty <= 50) return;
     PrintAt(program, 15, 0, "             ", true);
   }

@@ -64,10 +64,7 @@ namespace {
 void ReadDifficulty(Program& program) {
   MosesRodVars& v = program.vars.mosesRod;
   for (;;) {
-    program.vars.shell.cursorRow = 12;
-    program.vars.shell.cursorColumn = 41;
-    PositionCursor(program);
-    v.rodLevel = program.console.ReadNumber();
+    v.rodLevel = ReadNumberAt(program, 12, 41);
     if (v.rodLevel > 0 && v.rodLevel < 17) return;
     PrintAt(program, 12, 41, "    ", true);
   }

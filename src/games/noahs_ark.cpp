@@ -59,10 +59,7 @@ namespace {
 void ReadFirstGuess(Program& program) {
   float& firstGuess = program.vars.shell.choiceNumber;
   for (;;) {
-    program.vars.shell.cursorRow = 11;
-    program.vars.shell.cursorColumn = 2;
-    PositionCursor(program);
-    firstGuess = program.console.ReadNumber();
+    firstGuess = ReadNumberAt(program, 11, 2);
     if (!(firstGuess > 10 || firstGuess < 1)) return;
     PrintAt(program, 11, 2, std::string(12, ' '), true);
   }
@@ -78,10 +75,7 @@ void ReadSecondGuess(Program& program) {
   program.console.PrintNumber(firstGuess, false);
   program.console.PrintText(")", true);
   for (;;) {
-    program.vars.shell.cursorRow = 15;
-    program.vars.shell.cursorColumn = 2;
-    PositionCursor(program);
-    n.secondGuess = program.console.ReadNumber();
+    n.secondGuess = ReadNumberAt(program, 15, 2);
     if (!(n.secondGuess == firstGuess || n.secondGuess <= 0 || n.secondGuess >= 11)) return;
     PrintAt(program, 15, 2, std::string(10, ' '), true);
   }

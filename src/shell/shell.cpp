@@ -80,18 +80,25 @@ void DrawStarBorder(Program& program) {
 
 void ResetAll(Program& program) { program.vars = ProgramState{}; }
 
-void PrintAt(Program& program, float row, float column, std::string_view text, bool endLine) {
+void PositionCursorAt(Program& program, float row, float column) {
   program.vars.shell.cursorRow = row;
   program.vars.shell.cursorColumn = column;
   PositionCursor(program);
+}
+
+void PrintAt(Program& program, float row, float column, std::string_view text, bool endLine) {
+  PositionCursorAt(program, row, column);
   program.console.PrintText(text, endLine);
 }
 
 void PrintNumberAt(Program& program, float row, float column, float value, bool endLine) {
-  program.vars.shell.cursorRow = row;
-  program.vars.shell.cursorColumn = column;
-  PositionCursor(program);
+  PositionCursorAt(program, row, column);
   program.console.PrintNumber(value, endLine);
+}
+
+float ReadNumberAt(Program& program, float row, float column) {
+  PositionCursorAt(program, row, column);
+  return program.console.ReadNumber();
 }
 
 ShellStep GameMenu(Program& program) {

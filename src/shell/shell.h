@@ -63,9 +63,14 @@ void DrawStarBorder(Program& program);
 // and waiting keys stay.
 void ResetAll(Program& program);
 
+// Sets cursorRow and cursorColumn and positions the cursor there.
+void PositionCursorAt(Program& program, float row, float column);
 // Sets cursorRow and cursorColumn, positions the cursor and prints the text.
 void PrintAt(Program& program, float row, float column, std::string_view text, bool endLine);
 // The same for a number in the number format.
 void PrintNumberAt(Program& program, float row, float column, float value, bool endLine);
+// Sets cursorRow and cursorColumn, positions the cursor and reads a typed
+// number there with the numeric line input.
+float ReadNumberAt(Program& program, float row, float column);
 
 }  // namespace kal
