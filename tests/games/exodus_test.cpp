@@ -11,41 +11,22 @@
 
 #include "games/game_entries.h"
 #include "games/game_table.h"
+#include "support/draws.h"
 #include "support/harness.h"
 
 namespace kal {
 namespace {
 
 using test::Harness;
+using test::kMenuState;
+using test::FindState;
+using test::DrawsBetween;
 using test::ScriptedPlatform;
 using Event = ScriptedPlatform::Event;
 
-// The state the menu's reseed with 99 leaves at program start.
-constexpr std::uint32_t kMenuState = 0x805800;
 const std::string kKeyPrompt = "INPUT N, S, E OR W AND X FOR BATTLE (OR 8, 2, 6 OR 4 AND 5 FOR BATTLE)";
 const std::string kGameOver = std::string(34, ' ') + "GAME OVER";
 const std::string kWon = "YOU MADE IT ALL THE WAY TO THE PROMISED LAND. CONGRADULATIONS!";
-
-// The first state from which the draws that follow satisfy `wanted`.
-std::uint32_t FindState(const std::function<bool(RandomSource&)>& wanted) {
-  for (std::uint32_t s = 0; s < (1u << 24); ++s) {
-    RandomSource random;
-    random.SetState(s);
-    if (wanted(random)) return s;
-  }
-  ADD_FAILURE() << "no such state";
-  return 0;
-}
-
-int DrawsBetween(std::uint32_t from, std::uint32_t to) {
-  RandomSource random;
-  random.SetState(from);
-  for (int n = 0; n < 1000; ++n) {
-    if (random.State() == to) return n;
-    random.Next();
-  }
-  return -1;
-}
 
 // Where the band of one step falls: top row and left column; a column past
 // 74 brings no band.

@@ -9,17 +9,17 @@
 
 #include "games/game_entries.h"
 #include "games/game_table.h"
+#include "support/draws.h"
 #include "support/harness.h"
 
 namespace kal {
 namespace {
 
 using test::Harness;
+using test::kMenuState;
 using test::ScriptedPlatform;
 using Event = ScriptedPlatform::Event;
 
-// The state the menu's reseed with 99 leaves at program start.
-constexpr std::uint32_t kMenuState = 0x805800;
 
 // Where each of the 21 pieces falls from a given state of the random source,
 // and the state the game leaves behind.

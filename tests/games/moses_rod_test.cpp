@@ -10,17 +10,19 @@
 
 #include "games/game_entries.h"
 #include "games/game_table.h"
+#include "support/draws.h"
 #include "support/harness.h"
 
 namespace kal {
 namespace {
 
 using test::Harness;
+using test::kMenuState;
+using test::FindState;
+using test::DrawsBetween;
 using test::ScriptedPlatform;
 using Event = ScriptedPlatform::Event;
 
-// The state the menu's reseed with 99 leaves at program start.
-constexpr std::uint32_t kMenuState = 0x805800;
 const std::string kPrompt = "WHICH DIRECTION? (USE NUMBER KEYBOARD, 5 IS NO MOVEMENT)";
 
 int CellCode(int row, int column) { return row * 80 + column; }
@@ -54,28 +56,6 @@ Batch ExpectedBatch(std::uint32_t state, float level, int rodRow, int rodColumn,
   batch.waterDraw = waterDraw;
   batch.stateAfter = random.State();
   return batch;
-}
-
-// The first state from which the draws that follow satisfy `wanted`.
-std::uint32_t FindState(const std::function<bool(RandomSource&)>& wanted) {
-  for (std::uint32_t s = 0; s < (1u << 24); ++s) {
-    RandomSource random;
-    random.SetState(s);
-    if (wanted(random)) return s;
-  }
-  ADD_FAILURE() << "no such state";
-  return 0;
-}
-
-// How many draws lead from one state to another.
-int DrawsBetween(std::uint32_t from, std::uint32_t to) {
-  RandomSource random;
-  random.SetState(from);
-  for (int n = 0; n < 1000; ++n) {
-    if (random.State() == to) return n;
-    random.Next();
-  }
-  return -1;
 }
 
 // Cell codes of every rock on the field.

@@ -10,16 +10,16 @@
 
 #include "games/game_entries.h"
 #include "games/game_table.h"
+#include "support/draws.h"
 #include "support/harness.h"
 
 namespace kal {
 namespace {
 
 using test::Harness;
+using test::kMenuState;
 using Event = test::ScriptedPlatform::Event;
 
-// The state the menu's reseed with 99 leaves at program start.
-constexpr std::uint32_t kMenuState = 0x805800;
 // The game is entered when the menu's first pass ends.
 constexpr double kGameStart = 600;
 constexpr double kRaceStepUnits = 10;

@@ -8,16 +8,16 @@
 
 #include "games/game_entries.h"
 #include "games/game_table.h"
+#include "support/draws.h"
 #include "support/harness.h"
 
 namespace kal {
 namespace {
 
 using test::Harness;
+using test::kMenuState;
 using Event = test::ScriptedPlatform::Event;
 
-// The state the menu's reseed with 99 leaves at program start.
-constexpr std::uint32_t kMenuState = 0x805800;
 
 // The field as the hiding passes leave it from a given state of the random
 // source: three coveys a pass, letter corner drawn before number corner,
