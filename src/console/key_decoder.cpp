@@ -23,26 +23,15 @@ struct TildeKey {
   int scanCode;
 };
 constexpr TildeKey kTildeKeys[] = {
-    {1, scan::kHome},      // tmux, the Linux console
-    {2, scan::kInsert},
-    {3, scan::kDelete},
-    {4, scan::kEnd},       // tmux, the Linux console
-    {5, scan::kPageUp},
-    {6, scan::kPageDown},
-    {7, scan::kHome},      // rxvt
-    {8, scan::kEnd},       // rxvt
-    {11, scan::kF1},       // rxvt and old xterm send F1-F4 this way
-    {12, scan::kF1 + 1},
-    {13, scan::kF1 + 2},
-    {14, scan::kF1 + 3},
-    {15, scan::kF1 + 4},
-    {17, scan::kF1 + 5},   // the VT220 numbering skips 16 and 22 between key groups
-    {18, scan::kF1 + 6},
-    {19, scan::kF1 + 7},
-    {20, scan::kF1 + 8},
-    {21, scan::kF10},
-    {23, scan::kF11},
-    {24, scan::kF12},
+    {1, scan::kHome},                                             // tmux, the Linux console
+    {2, scan::kInsert},  {3, scan::kDelete},   {4, scan::kEnd},   // tmux, the Linux console
+    {5, scan::kPageUp},  {6, scan::kPageDown}, {7, scan::kHome},  // rxvt
+    {8, scan::kEnd},                                              // rxvt
+    {11, scan::kF1},                                              // rxvt and old xterm send F1-F4 this way
+    {12, scan::kF1 + 1}, {13, scan::kF1 + 2},  {14, scan::kF1 + 3},
+    {15, scan::kF1 + 4}, {17, scan::kF1 + 5},  // the VT220 numbering skips 16 and 22 between key groups
+    {18, scan::kF1 + 6}, {19, scan::kF1 + 7},  {20, scan::kF1 + 8},
+    {21, scan::kF10},    {23, scan::kF11},     {24, scan::kF12},
 };
 
 // `ESC [ X` and `ESC [ 1 ; m X` keys by their final byte X.
@@ -51,11 +40,8 @@ struct LetterKey {
   int scanCode;
 };
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', scan::kUp},
-    {'B', scan::kDown},
-    {'C', scan::kRight},
-    {'D', scan::kLeft},
-    {'H', scan::kHome},  // xterm in normal cursor mode, and with modifiers
+    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},
+    {'D', scan::kLeft}, {'H', scan::kHome},  // xterm in normal cursor mode, and with modifiers
     {'F', scan::kEnd},
 };
 
@@ -69,32 +55,17 @@ struct Ss3Key {
 };
 constexpr Ss3Key kSs3Keys[] = {
     {'A', scan::kUp, 0},  // arrows once the cursor keys are in application mode
-    {'B', scan::kDown, 0},
-    {'C', scan::kRight, 0},
-    {'D', scan::kLeft, 0},
-    {'H', scan::kHome, 0},  // xterm's Home and End in application mode
-    {'F', scan::kEnd, 0},
-    {'P', scan::kF1, 0},  // F1-F4 in every mode
-    {'Q', scan::kF1 + 1, 0},
-    {'R', scan::kF1 + 2, 0},
-    {'S', scan::kF1 + 3, 0},
+    {'B', scan::kDown, 0},   {'C', scan::kRight, 0},  {'D', scan::kLeft, 0},
+    {'H', scan::kHome, 0},                         // xterm's Home and End in application mode
+    {'F', scan::kEnd, 0},    {'P', scan::kF1, 0},  // F1-F4 in every mode
+    {'Q', scan::kF1 + 1, 0}, {'R', scan::kF1 + 2, 0}, {'S', scan::kF1 + 3, 0},
     {'p', -1, '0'},  // keypad digits once the keypad is in application mode
-    {'q', -1, '1'},
-    {'r', -1, '2'},
-    {'s', -1, '3'},
-    {'t', -1, '4'},
-    {'u', -1, '5'},
-    {'v', -1, '6'},
-    {'w', -1, '7'},
-    {'x', -1, '8'},
-    {'y', -1, '9'},
-    {'n', -1, '.'},
-    {'M', -1, ctrl::kEnter},  // keypad Enter
-    {'j', -1, '*'},
-    {'k', -1, '+'},
-    {'l', -1, ','},
-    {'m', -1, '-'},
-    {'o', -1, '/'},
+    {'q', -1, '1'},          {'r', -1, '2'},          {'s', -1, '3'},
+    {'t', -1, '4'},          {'u', -1, '5'},          {'v', -1, '6'},
+    {'w', -1, '7'},          {'x', -1, '8'},          {'y', -1, '9'},
+    {'n', -1, '.'},          {'M', -1, ctrl::kEnter},  // keypad Enter
+    {'j', -1, '*'},          {'k', -1, '+'},          {'l', -1, ','},
+    {'m', -1, '-'},          {'o', -1, '/'},
 };
 
 // The Ctrl form of a key, for the xterm modifier parameter 5; -1 when the
@@ -194,9 +165,7 @@ void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out
     return;
   }
   switch (state_) {
-    case State::kIdle:
-      Start(byte, out);
-      return;
+    case State::kIdle: Start(byte, out); return;
     case State::kEscape:
       if (byte == '[') {
         state_ = State::kCsi;
@@ -227,9 +196,7 @@ void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out
         Finish(DecodeCsi(pending_.substr(2), static_cast<char>(byte)), out);
       }
       return;
-    case State::kSs3:
-      Finish(DecodeSs3(byte), out);
-      return;
+    case State::kSs3: Finish(DecodeSs3(byte), out); return;
     case State::kLinuxF:
       if (byte >= 'A' && byte <= 'E') {
         Finish(ExtendedKey(scan::kF1 + (byte - 'A')), out);
@@ -265,28 +232,21 @@ void KeyDecoder::Start(unsigned char byte, std::vector<Key>& out) {
     case 127:  // the Backspace key of most terminals sends DEL
       out.push_back(OrdinaryKey(ctrl::kBackspace));
       return;
-    default:
-      out.push_back(OrdinaryKey(static_cast<char>(byte)));
-      return;
+    default: out.push_back(OrdinaryKey(static_cast<char>(byte))); return;
   }
 }
 
 void KeyDecoder::Resolve(std::vector<Key>& out) {
   switch (state_) {
     case State::kIdle:
-    case State::kDiscard:
-      break;
-    case State::kEscape:
-      out.push_back(OrdinaryKey(ctrl::kEscape));
-      break;
+    case State::kDiscard: break;
+    case State::kEscape: out.push_back(OrdinaryKey(ctrl::kEscape)); break;
     case State::kSs3:
       // Alt+O sends ESC O and nothing after it.
       out.push_back(AltKey('O'));
       break;
     case State::kCsi:
-    case State::kLinuxF:
-      out.push_back(ExtendedKey(scan::kUnknown));
-      break;
+    case State::kLinuxF: out.push_back(ExtendedKey(scan::kUnknown)); break;
   }
   state_ = State::kIdle;
   pending_.clear();

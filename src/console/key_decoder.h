@@ -32,12 +32,12 @@ class KeyDecoder {
 
  private:
   enum class State {
-    kIdle,      // between keys
-    kEscape,    // ESC seen
-    kCsi,       // ESC [ and its parameter bytes so far
-    kSs3,       // ESC O, waiting for its one final byte
-    kLinuxF,    // ESC [ [, the Linux console's function-key form
-    kDiscard,   // past the length cap: swallowing the rest of a sequence
+    kIdle,     // between keys
+    kEscape,   // ESC seen
+    kCsi,      // ESC [ and its parameter bytes so far
+    kSs3,      // ESC O, waiting for its one final byte
+    kLinuxF,   // ESC [ [, the Linux console's function-key form
+    kDiscard,  // past the length cap: swallowing the rest of a sequence
   };
 
   // Decodes `byte` as the first byte of a new key.
@@ -47,7 +47,7 @@ class KeyDecoder {
   void Finish(Key key, std::vector<Key>& out);
 
   State state_ = State::kIdle;
-  std::string pending_;  // the bytes of the unfinished sequence, ESC first
+  std::string pending_;   // the bytes of the unfinished sequence, ESC first
   long long lastMs_ = 0;  // arrival of the last byte of `pending_`
 };
 

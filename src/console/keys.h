@@ -26,19 +26,13 @@ inline constexpr int kUnknown = 0;
 // Ordinary control keys as they reach the program.
 namespace ctrl {
 inline constexpr char kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
-inline constexpr char kBreak = 3;    // Ctrl+C
-inline constexpr char kSuspend = 26; // Ctrl+Z, handled by the terminal layer
+inline constexpr char kBreak = 3;     // Ctrl+C
+inline constexpr char kSuspend = 26;  // Ctrl+Z, handled by the terminal layer
 }  // namespace ctrl
 
-inline Key ExtendedKey(int scanCode) {
-  return Key{'\0', static_cast<char>(scanCode)};
-}
-inline bool IsExtended(const Key& key) {
-  return key.size() == 2 && key[0] == '\0';
-}
-inline int ScanCode(const Key& key) {
-  return IsExtended(key) ? static_cast<unsigned char>(key[1]) : -1;
-}
+inline Key ExtendedKey(int scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
+inline bool IsExtended(const Key& key) { return key.size() == 2 && key[0] == '\0'; }
+inline int ScanCode(const Key& key) { return IsExtended(key) ? static_cast<unsigned char>(key[1]) : -1; }
 
 // The PC code of Alt with a letter ('A'..'Z'), or -1.
 int AltLetterScanCode(char letter);

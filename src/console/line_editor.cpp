@@ -4,9 +4,7 @@ namespace kal {
 
 namespace {
 
-bool IsWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsWordChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsFunctionKey(int scanCode) {
   return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || scanCode == scan::kF11 ||
@@ -21,11 +19,8 @@ LineEditor::Outcome LineEditor::Apply(const Key& key) {
 
   const char c = key[0];
   switch (c) {
-    case ctrl::kEnter:
-      insert_ = false;
-      return Outcome::Enter;
-    case ctrl::kBreak:
-      return Outcome::Break;
+    case ctrl::kEnter: insert_ = false; return Outcome::Enter;
+    case ctrl::kBreak: return Outcome::Break;
     case ctrl::kBackspace:
       if (position_ > 0) {
         entry_.erase(--position_, 1);
@@ -49,8 +44,7 @@ LineEditor::Outcome LineEditor::Apply(const Key& key) {
       }
       return Outcome::Edited;
     }
-    default:
-      break;
+    default: break;
   }
   if (c >= 32 && c <= 126) return Type(c);
   // The other Ctrl combinations and the codes above 126 have no function
@@ -62,9 +56,7 @@ LineEditor::Outcome LineEditor::Apply(const Key& key) {
 LineEditor::Outcome LineEditor::ApplyExtended(int scanCode) {
   if (IsFunctionKey(scanCode)) return Outcome::Ignored;
   switch (scanCode) {
-    case scan::kInsert:
-      insert_ = !insert_;
-      return Outcome::Edited;
+    case scan::kInsert: insert_ = !insert_; return Outcome::Edited;
     case scan::kDelete:
       if (position_ < entry_.size()) entry_.erase(position_, 1);
       return Outcome::Edited;
@@ -72,8 +64,7 @@ LineEditor::Outcome LineEditor::ApplyExtended(int scanCode) {
       entry_.erase(position_);
       insert_ = false;
       return Outcome::Edited;
-    default:
-      break;
+    default: break;
   }
 
   // The movement keys leave insert mode; so do the two arrows that have no
@@ -106,9 +97,7 @@ LineEditor::Outcome LineEditor::ApplyExtended(int scanCode) {
       position_ = NextWordStart();
       return Outcome::Edited;
     case scan::kUp:
-    case scan::kDown:
-      insert_ = false;
-      return Outcome::Bell;
+    case scan::kDown: insert_ = false; return Outcome::Bell;
     default:
       // Page Up, Page Down, the Alt combinations, Ctrl+Home and any key the
       // decoder could not name.

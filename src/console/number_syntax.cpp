@@ -59,8 +59,8 @@ ParsedNumber ParseAmpersandForm(std::string_view text) {
     if (bits.empty()) return Invalid();
     bits.insert(0, (4 - bits.size() % 4) % 4, '0');
     for (std::size_t b = 0; b < bits.size(); b += 4) {
-      const int nibble = (bits[b] - '0') * 8 + (bits[b + 1] - '0') * 4 +
-                         (bits[b + 2] - '0') * 2 + (bits[b + 3] - '0');
+      const int nibble =
+          (bits[b] - '0') * 8 + (bits[b + 1] - '0') * 4 + (bits[b + 2] - '0') * 2 + (bits[b + 3] - '0');
       hex += "0123456789ABCDEF"[nibble];
     }
   }

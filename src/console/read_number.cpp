@@ -37,9 +37,7 @@ class LineInput {
 
     for (;;) {
       switch (editor_.Apply(console_.WaitKey())) {
-        case LineEditor::Outcome::Edited:
-          Show();
-          break;
+        case LineEditor::Outcome::Edited: Show(); break;
         case LineEditor::Outcome::Bell:
           // A Tab that filled the entry took some spaces before it rang.
           Show();
@@ -47,10 +45,8 @@ class LineInput {
           // where printing a bell from a pending wrap would break the line.
           Console::RingBell(&console_);
           break;
-        case LineEditor::Outcome::Ignored:
-          break;
-        case LineEditor::Outcome::Enter:
-          return editor_.Entry();
+        case LineEditor::Outcome::Ignored: break;
+        case LineEditor::Outcome::Enter: return editor_.Entry();
         case LineEditor::Outcome::Break:
           PlaceCursor(editor_.Entry().size());
           screen_.PrintText("*Break*", false);
@@ -80,9 +76,7 @@ class LineInput {
   }
 
   // Offset of entry index `index` from column 1 of the first stretch.
-  std::size_t Offset(std::size_t index) const {
-    return static_cast<std::size_t>(startColumn_ - 1) + index;
-  }
+  std::size_t Offset(std::size_t index) const { return static_cast<std::size_t>(startColumn_ - 1) + index; }
 
   // Redraws the entry, blanks what a longer entry showed before, and puts
   // the cursor at the edit position.
@@ -120,9 +114,9 @@ class LineInput {
   Console& console_;
   Screen& screen_;
   LineEditor editor_;
-  int startColumn_;         // logical column where the prompt ended, 1..81
-  std::vector<int> rows_;   // screen row of each 80-column stretch
-  std::size_t shown_ = 0;   // the most characters the entry has shown
+  int startColumn_;        // logical column where the prompt ended, 1..81
+  std::vector<int> rows_;  // screen row of each 80-column stretch
+  std::size_t shown_ = 0;  // the most characters the entry has shown
 };
 
 float Console::ReadNumber() {

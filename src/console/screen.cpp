@@ -59,9 +59,7 @@ void Screen::PrintText(std::string_view text, bool endLine) {
   if (endLine) LineBreak();
 }
 
-void Screen::PrintNumber(float value, bool endLine) {
-  PrintText(FormatNumber(value) + " ", endLine);
-}
+void Screen::PrintNumber(float value, bool endLine) { PrintText(FormatNumber(value) + " ", endLine); }
 
 void Screen::TabTo(int n) {
   int target = n < 1 ? 1 : ((n - 1) % kColumns) + 1;

@@ -11,7 +11,7 @@ struct ExodusVars {
   float timesDrivenBack = 0;  // the fifth drive-back ends the game
   float israelitesRow = 0;
   float israelitesColumn = 0;
-  float bandRow = 0;     // top-left corner of a band, or of cells a battle clears
+  float bandRow = 0;  // top-left corner of a band, or of cells a battle clears
   float bandColumn = 0;
   std::string moveKey;  // the key one poll took, upper-cased; empty for none
 };

@@ -175,8 +175,7 @@ void DirectionPrompt(Program& program) {
     // Any other key, arrows too, or a closed wall: the message, the bell and
     // a long pause before the prompt is printed over it.
     PrintAt(program, kMessageRow, 0,
-            std::string(20, ' ') + "YOU CAN'T GO THAT DIRECTION AT THIS TIME" + std::string(14, ' '),
-            true);
+            std::string(20, ' ') + "YOU CAN'T GO THAT DIRECTION AT THIS TIME" + std::string(14, ' '), true);
     console.Bell();
     program.vars.shell.pauseLength = 2500;
     Pause(program);

@@ -13,8 +13,7 @@ namespace {
 constexpr std::string_view kInstructions =
     " YOU NEED TO TAKE MOSES' ROD AND MOVE IT TO STRIKE ROCKS AND FIND THE ONE THAT   HAS WATER. "
     "ENTER 1(EASY)-16(HARD)";
-constexpr std::string_view kDirectionPrompt =
-    "WHICH DIRECTION? (USE NUMBER KEYBOARD, 5 IS NO MOVEMENT)";
+constexpr std::string_view kDirectionPrompt = "WHICH DIRECTION? (USE NUMBER KEYBOARD, 5 IS NO MOVEMENT)";
 constexpr std::string_view kGameOver =
     "                                    GAME OVER                          ";
 

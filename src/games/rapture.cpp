@@ -79,9 +79,7 @@ void DrawScenery(Program& program) {
     const float column = static_cast<float>(DrawInRange(random.Next(), 70, 0));
     const float top = static_cast<float>(DrawInRange(random.Next(), 15, 0));
     switch (static_cast<int>(v.shapeKind)) {
-      case 0:
-        PrintAt(program, top, column, "---------", true);
-        break;
+      case 0: PrintAt(program, top, column, "---------", true); break;
       case 1:
         PrintAt(program, top, column, "-----", true);
         DrawBars(program, top, column + 5);
@@ -90,12 +88,8 @@ void DrawScenery(Program& program) {
         PrintAt(program, top, column, "-----", true);
         DrawBars(program, top, column);
         break;
-      case 3:
-        DrawBars(program, top, column);
-        break;
-      default:
-        PrintAt(program, top + 5, column, "---------", true);
-        break;
+      case 3: DrawBars(program, top, column); break;
+      default: PrintAt(program, top + 5, column, "---------", true); break;
     }
   }
 }

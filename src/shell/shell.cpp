@@ -15,8 +15,7 @@ constexpr std::string_view kCreditLines[] = {
 };
 
 constexpr std::string_view kMenuLeft[] = {
-    "1  NOAH'S ARK", "2  MANNA FROM HEAVEN", "3  THE QUAIL GAME",
-    "4  MOSES' ROD", "5  THE EXODUS GAME",
+    "1  NOAH'S ARK", "2  MANNA FROM HEAVEN", "3  THE QUAIL GAME", "4  MOSES' ROD", "5  THE EXODUS GAME",
 };
 constexpr std::string_view kMenuRight[] = {
     "6  DANIEL AND THE LIONS", "7  HEAVENLY MANSIONS", "8  THE CHURCH GROWTH GAME",

@@ -173,7 +173,7 @@ TEST(KeyDecoderTest, OtherTerminalsVariants) {
       {Esc("[7;5~"), {Ext(scan::kCtrlHome)}},
       {Esc("[8;5~"), {Ext(scan::kCtrlEnd)}},
       {Esc("[;5D"), {Ext(scan::kCtrlLeft)}},  // an empty field is the default 1
-      {Esc("[1;1A"), {Ext(scan::kUp)}},  // modifier 1 is none
+      {Esc("[1;1A"), {Ext(scan::kUp)}},       // modifier 1 is none
   });
 }
 
@@ -199,13 +199,13 @@ TEST(KeyDecoderTest, AltLetterInEitherCase) {
 // shows that no byte of the sequence leaked out as a character.
 TEST(KeyDecoderTest, UndecodableSequenceIsOneUnknownKey) {
   ExpectDecodes({
-      {Esc("[x") + "z", {kUnknown, Ch('z')}},       // unknown final
-      {Esc("[99~") + "z", {kUnknown, Ch('z')}},     // unknown key number
-      {Esc("[~") + "z", {kUnknown, Ch('z')}},       // no key number
-      {Esc("[16~") + "z", {kUnknown, Ch('z')}},     // the gap in the F-key numbers
-      {Esc("[2A") + "z", {kUnknown, Ch('z')}},      // a count, not a key
-      {Esc("[1;2A") + "z", {kUnknown, Ch('z')}},    // Shift+Up
-      {Esc("[1;3D") + "z", {kUnknown, Ch('z')}},    // Alt+Left
+      {Esc("[x") + "z", {kUnknown, Ch('z')}},     // unknown final
+      {Esc("[99~") + "z", {kUnknown, Ch('z')}},   // unknown key number
+      {Esc("[~") + "z", {kUnknown, Ch('z')}},     // no key number
+      {Esc("[16~") + "z", {kUnknown, Ch('z')}},   // the gap in the F-key numbers
+      {Esc("[2A") + "z", {kUnknown, Ch('z')}},    // a count, not a key
+      {Esc("[1;2A") + "z", {kUnknown, Ch('z')}},  // Shift+Up
+      {Esc("[1;3D") + "z", {kUnknown, Ch('z')}},  // Alt+Left
       {Esc("[1;0A") + "z", {kUnknown, Ch('z')}},
       {Esc("[3;5~") + "z", {kUnknown, Ch('z')}},    // Ctrl+Delete has no code here
       {Esc("[15;5~") + "z", {kUnknown, Ch('z')}},   // nor Ctrl+F5
@@ -217,9 +217,9 @@ TEST(KeyDecoderTest, UndecodableSequenceIsOneUnknownKey) {
       {Esc("[[F") + "z", {kUnknown, Ch('z')}},
       {Esc("Oz") + "z", {kUnknown, Ch('z')}},
       {Esc("O5") + "z", {kUnknown, Ch('z')}},
-      {Esc("1") + "z", {kUnknown, Ch('z')}},        // Alt+1
+      {Esc("1") + "z", {kUnknown, Ch('z')}},  // Alt+1
       {Esc(";") + "z", {kUnknown, Ch('z')}},
-      {Esc("["), {kUnknown}},                        // cut short by time
+      {Esc("["), {kUnknown}},  // cut short by time
       {Esc("[1;5"), {kUnknown}},
       {Esc("[["), {kUnknown}},
   });
@@ -311,7 +311,8 @@ TEST(KeyDecoderTest, EscapeAndNextByteTellAltFromEscapeByTimeAlone) {
   };
   for (const TimedCase& c : cases) {
     std::string trace;
-    for (const Timed& event : c.events) trace += ShowBytes(event.bytes) + " @" + std::to_string(event.atMs) + "; ";
+    for (const Timed& event : c.events)
+      trace += ShowBytes(event.bytes) + " @" + std::to_string(event.atMs) + "; ";
     SCOPED_TRACE(trace);
     KeyDecoder decoder;
     Keys out = FeedTimed(decoder, c.events);
@@ -346,15 +347,31 @@ TEST(KeyDecoderTest, SwallowedGarbageOwesNoFurtherKey) {
 // Every key the decoder knows, with the bytes that send it.
 std::vector<Case> KnownKeys() {
   std::vector<Case> keys = {
-      {Esc(""), {kEscape}},       {Esc("O"), {Alt('O')}},     {Esc("m"), {Alt('M')}},
-      {Esc("Q"), {Alt('Q')}},     {"a", {Ch('a')}},           {"[", {Ch('[')}},
-      {"O", {Ch('O')}},           {"~", {Ch('~')}},           {"5", {Ch('5')}},
-      {"\r", {Ch('\r')}},         {"\n", {Ch('\r')}},         {"\x7f", {Ch('\b')}},
-      {"\x03", {Ch('\x03')}},     {"\xe9", {Ch('\xe9')}},     {Esc("[A"), {Ext(scan::kUp)}},
-      {Esc("OD"), {Ext(scan::kLeft)}}, {Esc("[3~"), {Ext(scan::kDelete)}},
-      {Esc("[24~"), {Ext(134)}},  {Esc("[[E"), {Ext(63)}},    {Esc("[1;5C"), {Ext(scan::kCtrlRight)}},
-      {Esc("[6;5~"), {Ext(scan::kCtrlPageDown)}}, {Esc("Op"), {Ch('0')}}, {Esc("OM"), {Ch('\r')}},
-      {Esc("[H"), {Ext(scan::kHome)}}, {Esc("OS"), {Ext(62)}},
+      {Esc(""), {kEscape}},
+      {Esc("O"), {Alt('O')}},
+      {Esc("m"), {Alt('M')}},
+      {Esc("Q"), {Alt('Q')}},
+      {"a", {Ch('a')}},
+      {"[", {Ch('[')}},
+      {"O", {Ch('O')}},
+      {"~", {Ch('~')}},
+      {"5", {Ch('5')}},
+      {"\r", {Ch('\r')}},
+      {"\n", {Ch('\r')}},
+      {"\x7f", {Ch('\b')}},
+      {"\x03", {Ch('\x03')}},
+      {"\xe9", {Ch('\xe9')}},
+      {Esc("[A"), {Ext(scan::kUp)}},
+      {Esc("OD"), {Ext(scan::kLeft)}},
+      {Esc("[3~"), {Ext(scan::kDelete)}},
+      {Esc("[24~"), {Ext(134)}},
+      {Esc("[[E"), {Ext(63)}},
+      {Esc("[1;5C"), {Ext(scan::kCtrlRight)}},
+      {Esc("[6;5~"), {Ext(scan::kCtrlPageDown)}},
+      {Esc("Op"), {Ch('0')}},
+      {Esc("OM"), {Ch('\r')}},
+      {Esc("[H"), {Ext(scan::kHome)}},
+      {Esc("OS"), {Ext(62)}},
   };
   return keys;
 }
@@ -392,8 +409,9 @@ TEST(KeyDecoderTest, RandomStreamKeepsEveryKeyExactlyOnce) {
     const int garbageLength = below(40);
     for (int i = 0; i < garbageLength; ++i) {
       now += below(3) == 0 ? below(70) : 0;
-      unsigned char byte = below(3) == 0 ? static_cast<unsigned char>(below(256))
-                                         : static_cast<unsigned char>(likely[below(static_cast<int>(likely.size()))]);
+      unsigned char byte = below(3) == 0
+                               ? static_cast<unsigned char>(below(256))
+                               : static_cast<unsigned char>(likely[below(static_cast<int>(likely.size()))]);
       garbage.emplace_back(byte, now);
     }
     // However the garbage ended, a quiet spell settles it.

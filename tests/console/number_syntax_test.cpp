@@ -52,7 +52,7 @@ const NumberCase kAccepted[] = {
     {".0000000000000000000000000000000000000001", 1e-40f},
     {"1E38", 1e38f},
     {"3.4028235E38", FLT_MAX},
-    {"3.40282356E38", FLT_MAX},  // past the largest float, but rounds to it
+    {"3.40282356E38", FLT_MAX},                            // past the largest float, but rounds to it
     {"340282356779733661637539395458142568447", FLT_MAX},  // just below the rounding edge
     {"1E-50", 0.0f},
     {"-1E-50", 0.0f},
@@ -91,9 +91,33 @@ TEST(NumberSyntaxTest, AllDigitsAreRoundedOnce) {
 
 TEST(NumberSyntaxTest, EntriesThatAreNoNumberAreInvalid) {
   const char* const kRefused[] = {
-      "abc", "7x", "7,8", "1.2.3", "1E2E3", "--5", "5-", "+-5", ".", "+", "-", "-.", "E5",
-      ".E5", "1E2.5", "&", "&H", "&O", "&8", "&H1G", "& H1F", "&H 1F", "&H1 F", "-&H10",
-      "&O18", "\x01" "5",
+      "abc",
+      "7x",
+      "7,8",
+      "1.2.3",
+      "1E2E3",
+      "--5",
+      "5-",
+      "+-5",
+      ".",
+      "+",
+      "-",
+      "-.",
+      "E5",
+      ".E5",
+      "1E2.5",
+      "&",
+      "&H",
+      "&O",
+      "&8",
+      "&H1G",
+      "& H1F",
+      "&H 1F",
+      "&H1 F",
+      "-&H10",
+      "&O18",
+      "\x01"
+      "5",
   };
   for (const char* entry : kRefused) {
     const ParsedNumber parsed = ParseNumber(entry);
@@ -104,16 +128,13 @@ TEST(NumberSyntaxTest, EntriesThatAreNoNumberAreInvalid) {
 
 TEST(NumberSyntaxTest, NumbersBeyondSinglePrecisionOverflow) {
   const char* const kTooLarge[] = {
-      "1E39",
-      "-1E39",
-      "3.4028236E38",
-      "3.5E38",
+      "1E39", "-1E39", "3.4028236E38", "3.5E38",
       // The tie between the largest float and 2^128 rounds to the even side,
       // which is past the range.
-      "340282356779733661637539395458142568448",
-      "1E99999999999999999999",
+      "340282356779733661637539395458142568448", "1E99999999999999999999",
       "1234567890123456789012345678901234567890",  // forty digits, past 3.4E38
-      "&H1" "00000000000000000000000000000000",  // 2^128
+      "&H1"
+      "00000000000000000000000000000000",  // 2^128
   };
   for (const char* entry : kTooLarge) {
     const ParsedNumber parsed = ParseNumber(entry);

@@ -101,8 +101,8 @@ TEST_F(ReadNumberTest, TheEntryIsShownAsEditedWithTheCursorAtTheEditPosition) {
   keys_.TypeText("\r");
   EXPECT_EQ(AskAt(3, 10), 9123.0f);
   EXPECT_EQ(Text(3), std::string(9, ' ') + "? 9123");
-  const std::vector<std::pair<int, int>> cursors = {
-      {3, 12}, {3, 13}, {3, 14}, {3, 15}, {3, 12}, {3, 12}, {3, 13}, {3, 12}};
+  const std::vector<std::pair<int, int>> cursors = {{3, 12}, {3, 13}, {3, 14}, {3, 15},
+                                                    {3, 12}, {3, 12}, {3, 13}, {3, 12}};
   EXPECT_EQ(keys_.CursorsAtWaits(), cursors);
   // Enter leaves from the row of the entry whatever the edit position.
   EXPECT_EQ(Cursor(), std::make_pair(4, 1));

@@ -41,7 +41,8 @@ class ChurchGrowthTest : public ::testing::Test {
     h.platform.EndAt(100000);
     h.platform.onEvent = [this](const Screen& screen, const Event& e) {
       if (e.kind == Event::Kind::Sleep && e.units == 2500) {
-        answers.push_back({Trimmed(screen, 20), Trimmed(screen, 21), Trimmed(screen, 22), h.platform.Bells()});
+        answers.push_back(
+            {Trimmed(screen, 20), Trimmed(screen, 21), Trimmed(screen, 22), h.platform.Bells()});
       }
       // The "? " of a new guess stands at row 21, column 56.
       if (e.kind == Event::Kind::Wait && screen.CursorRow() == 22 && screen.CursorColumn() == 59) {

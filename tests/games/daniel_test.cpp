@@ -23,12 +23,12 @@ using Keys = std::vector<Key>;
 
 // Lions 1 to 5, Daniel, then pits 7 to 21.
 const std::vector<Position> kFirstDen = {
-    {2, 10}, {6, 10}, {3, 13}, {5, 4},  {8, 7},  {3, 12}, {6, 17}, {7, 10}, {5, 5},  {6, 5},  {4, 9},
-    {3, 4},  {2, 9},  {2, 13}, {5, 7},  {7, 17}, {6, 19}, {7, 13}, {3, 10}, {4, 18}, {2, 11},
+    {2, 10}, {6, 10}, {3, 13}, {5, 4}, {8, 7},  {3, 12}, {6, 17}, {7, 10}, {5, 5},  {6, 5},  {4, 9},
+    {3, 4},  {2, 9},  {2, 13}, {5, 7}, {7, 17}, {6, 19}, {7, 13}, {3, 10}, {4, 18}, {2, 11},
 };
 const std::vector<Position> kSecondDen = {
-    {9, 19}, {2, 11}, {2, 18}, {3, 13}, {8, 16}, {9, 18}, {5, 4},  {7, 7},  {5, 13}, {8, 14}, {3, 3},
-    {6, 12}, {7, 14}, {4, 6},  {5, 9},  {4, 3},  {5, 3},  {8, 9},  {3, 16}, {8, 13}, {8, 15},
+    {9, 19}, {2, 11}, {2, 18}, {3, 13}, {8, 16}, {9, 18}, {5, 4}, {7, 7},  {5, 13}, {8, 14}, {3, 3},
+    {6, 12}, {7, 14}, {4, 6},  {5, 9},  {4, 3},  {5, 3},  {8, 9}, {3, 16}, {8, 13}, {8, 15},
 };
 
 const char kCaught[] = "YOU DID NOT KEEP THE LIONS FROM DANIEL SO GOD RAPTURED HIM";
@@ -179,12 +179,18 @@ TEST(DanielGivingUp, CountsTheKeysAndEndsTheGameAtOnce) {
     std::string tally;
   };
   const Case cases[] = {
-      {1, {"0"}, "SORRY TO SEE YOU QUIT AFTER ONLY  1 MOVE",
+      {1,
+       {"0"},
+       "SORRY TO SEE YOU QUIT AFTER ONLY  1 MOVE",
        "SO FAR YOU HAVE WON  0  GAMES AND YOU HAVE LOST  1  WANT TO PLAY AGAIN?"},
       // Letters and arrows are not moves; 5 is.
-      {3, {"1", "A", ExtendedKey(scan::kLeft), "1", "0"}, "SORRY TO SEE YOU QUIT AFTER ONLY  3 MOVES.",
+      {3,
+       {"1", "A", ExtendedKey(scan::kLeft), "1", "0"},
+       "SORRY TO SEE YOU QUIT AFTER ONLY  3 MOVES.",
        "SO FAR YOU HAVE WON  0  GAMES AND YOU HAVE LOST  3  WANT TO PLAY AGAIN?"},
-      {3, {"5", "0"}, "SORRY TO SEE YOU QUIT AFTER ONLY  2 MOVES.",
+      {3,
+       {"5", "0"},
+       "SORRY TO SEE YOU QUIT AFTER ONLY  2 MOVES.",
        "SO FAR YOU HAVE WON  0  GAMES AND YOU HAVE LOST  3  WANT TO PLAY AGAIN?"},
   };
   for (const Case& c : cases) {
@@ -216,7 +222,11 @@ TEST(DanielPit, EndsTheGameWhateverTheLionsDo) {
       {1, {"7"}, {2, 11}, "DANIEL FELL INTO A PIT AFTER ONLY  1 MOVE", "     THERE ARE 4 LIONS AFTER DANIEL"},
       // The outer ring.
       {3, {"8"}, {1, 8}, "DANIEL FELL INTO A PIT AFTER ONLY  1 MOVE", "     THERE ARE 5 LIONS AFTER DANIEL"},
-      {1, {"1", "7"}, {3, 10}, "DANIEL FELL INTO A PIT AFTER ONLY  2 MOVES", "     THERE ARE 4 LIONS AFTER DANIEL"},
+      {1,
+       {"1", "7"},
+       {3, 10},
+       "DANIEL FELL INTO A PIT AFTER ONLY  2 MOVES",
+       "     THERE ARE 4 LIONS AFTER DANIEL"},
       // The last two lions follow him into the pit in the same turn: still a loss.
       {3, {"2", "6", "9", "3"}, {3, 11}, "DANIEL FELL INTO A PIT AFTER ONLY  4 MOVES", ""},
   };
@@ -409,7 +419,8 @@ TEST(DanielAfterExodus, ABattleRollLeftBehindChangesTheFirstDen) {
     h.program.vars.shared.battleRoll = c.roll;
     Visit(h, {"Y"});
     const std::vector<Position> pieces = Pieces(h);
-    EXPECT_EQ(std::vector<Position>(pieces.begin(), pieces.begin() + 6), c.lionsAndDaniel) << "roll " << c.roll;
+    EXPECT_EQ(std::vector<Position>(pieces.begin(), pieces.begin() + 6), c.lionsAndDaniel)
+        << "roll " << c.roll;
     if (c.roll < 5) {
       EXPECT_EQ(std::vector<Position>(pieces.begin() + 6, pieces.end()),
                 std::vector<Position>(kFirstDen.begin() + 6, kFirstDen.end()))

@@ -17,10 +17,10 @@
 namespace kal {
 namespace {
 
+using test::DrawsBetween;
+using test::FindState;
 using test::Harness;
 using test::kMenuState;
-using test::FindState;
-using test::DrawsBetween;
 using test::ScriptedPlatform;
 using Event = ScriptedPlatform::Event;
 
@@ -77,8 +77,7 @@ class ExodusTest : public ::testing::Test {
 TEST_F(ExodusTest, FirstEntryShowsTitleInstructionsAndQuestion) {
   Play("");
   EXPECT_EQ(h.Text(3), std::string(30, ' ') + "THE EXODUS GAME");
-  EXPECT_EQ(h.Row(7),
-            "  LEAD THE ISRAELITES (I) OUT OF EGYPT, PAST THE AMORITES (A) TO THE PROMISED   ");
+  EXPECT_EQ(h.Row(7), "  LEAD THE ISRAELITES (I) OUT OF EGYPT, PAST THE AMORITES (A) TO THE PROMISED   ");
   EXPECT_EQ(h.Text(8), "  LAND (P). INPUT 1 (HARD) TO 50 (EASY).");
   EXPECT_EQ(h.Text(15), "?");
 }
@@ -89,8 +88,8 @@ TEST_F(ExodusTest, DifficultyOutsideOneToFiftyIsBlankedAndAskedAgain) {
     float difficulty;
     int questions;
   };
-  for (const Case& c : {Case{"0\r1\r", 1, 2}, Case{"51\r50\r", 50, 2}, Case{"1\r", 1, 1},
-                        Case{"50\r", 50, 1}, Case{"0.5\r12.5\r", 12.5f, 2}}) {
+  for (const Case& c : {Case{"0\r1\r", 1, 2}, Case{"51\r50\r", 50, 2}, Case{"1\r", 1, 1}, Case{"50\r", 50, 1},
+                        Case{"0.5\r12.5\r", 12.5f, 2}}) {
     SCOPED_TRACE(c.typed);
     Harness fresh;
     int questions = 0;
@@ -159,8 +158,7 @@ TEST_F(ExodusTest, KeysMoveOneStepAndLeaveATrail) {
   const std::vector<Case> cases = {
       {"N", 17, 3, 2}, {"8", 17, 3, 2}, {"n", 17, 3, 2}, {"E", 18, 4, 2}, {"6", 18, 4, 2},
       {"e", 18, 4, 2}, {"S", 18, 3, 2}, {"2", 18, 3, 2}, {"s", 18, 3, 2}, {"W", 18, 3, 2},
-      {"4", 18, 3, 2}, {"w", 18, 3, 2}, {"Q", 18, 3, 0}, {"7", 18, 3, 0},
-      {ExtendedKey(scan::kUp), 18, 3, 0},
+      {"4", 18, 3, 2}, {"w", 18, 3, 2}, {"Q", 18, 3, 0}, {"7", 18, 3, 0}, {ExtendedKey(scan::kUp), 18, 3, 0},
   };
   // A state whose first step brings no band, so the field shows only the march.
   const std::uint32_t start = FindState([](RandomSource& r) { return BandDraw(r, 1).second > 74; });
@@ -192,7 +190,8 @@ TEST_F(ExodusTest, AStepBringsABandWhereTheDrawsPutIt) {
   };
   // Column 100 brings a band at no difficulty; 74 is the last column that
   // does. At difficulty 50 the draws spread over columns 3 to 232.
-  for (const Case& c : {Case{1, 5, 10}, Case{1, 2, 74}, Case{1, 17, 75}, Case{50, 9, 100}, Case{50, 12, 30}}) {
+  for (const Case& c :
+       {Case{1, 5, 10}, Case{1, 2, 74}, Case{1, 17, 75}, Case{50, 9, 100}, Case{50, 12, 30}}) {
     SCOPED_TRACE(c.bandColumn);
     const std::uint32_t start = FindState([&](RandomSource& r) {
       return BandDraw(r, c.difficulty) == std::make_pair(c.bandRow, c.bandColumn);
@@ -266,7 +265,8 @@ TEST_F(ExodusTest, BattleRollsClearTheirCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);
-    const std::uint32_t start = FindState([&](RandomSource& r) { return DrawInRange(r.Next(), 5, 1) == c.roll; });
+    const std::uint32_t start =
+        FindState([&](RandomSource& r) { return DrawInRange(r.Next(), 5, 1) == c.roll; });
     Harness fresh;
     fresh.random.SetState(start);
     // Amorites stand all round the start, on the screen and in the Grid.

@@ -20,7 +20,6 @@ using test::kMenuState;
 using test::ScriptedPlatform;
 using Event = ScriptedPlatform::Event;
 
-
 // Where each of the 21 pieces falls from a given state of the random source,
 // and the state the game leaves behind.
 struct Fall {
@@ -77,8 +76,7 @@ class MannaGameTest : public ::testing::Test {
         const int row = m.mannaRow == 0 ? 1 : static_cast<int>(m.mannaRow);
         const int column = static_cast<int>(m.mannaColumn);
         const int basket = static_cast<int>(m.basketColumn);
-        const bool erased = m.mannaRow - 1 < std::max(m.piece, 2.0f) ||
-                            screen.Cell(row, column + 1) == ' ';
+        const bool erased = m.mannaRow - 1 < std::max(m.piece, 2.0f) || screen.Cell(row, column + 1) == ' ';
         ticks.push_back({static_cast<int>(m.piece), static_cast<int>(m.mannaRow), column, basket,
                          screen.Cell(row + 1, column + 1) == 'o', erased,
                          screen.Row(22).substr(basket - 2, 5)});
@@ -221,11 +219,11 @@ TEST_F(MannaGameTest, ScriptedGameCatchesMissesAndKeepsTheBasketInBounds) {
   Watch([&](const MannaVars& m) -> Key {
     const int p = static_cast<int>(m.piece);
     const bool odd = static_cast<int>(m.mannaRow) % 2 == 1;
-    if (p <= 2) return Toward(m, m.mannaColumn);        // catch
-    if (p == 3) return Toward(m, m.mannaColumn + 2);    // two columns beside
-    if (p <= 5) return odd ? "<" : ",";                 // into the left edge
-    if (p <= 8) return odd ? ">" : ".";                 // into the right edge
-    if (p == 9) {                                       // keys that move nothing
+    if (p <= 2) return Toward(m, m.mannaColumn);      // catch
+    if (p == 3) return Toward(m, m.mannaColumn + 2);  // two columns beside
+    if (p <= 5) return odd ? "<" : ",";               // into the left edge
+    if (p <= 8) return odd ? ">" : ".";               // into the right edge
+    if (p == 9) {                                     // keys that move nothing
       const Key others[] = {"A", "u", ExtendedKey(scan::kLeft), ExtendedKey(scan::kRight), "0", " "};
       return others[static_cast<int>(m.mannaRow) % 6];
     }

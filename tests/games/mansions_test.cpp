@@ -16,18 +16,16 @@
 namespace kal {
 namespace {
 
+using test::FindState;
 using test::Harness;
 using test::kMenuState;
-using test::FindState;
 using Event = test::ScriptedPlatform::Event;
-
 
 // The open walls of each door plan, read in the order north, south, east,
 // west.
 const char* const kOpenDoors[4] = {"NS", "SW", "EW", "NE"};
 
-const std::string kPrompt =
-    "     WHICH DIRECTION: ENTER N S E OR W, OR USE 8, 2, 4, OR 6 (H FOR HINT)";
+const std::string kPrompt = "     WHICH DIRECTION: ENTER N S E OR W, OR USE 8, 2, 4, OR 6 (H FOR HINT)";
 const std::string kRefusal = std::string(20, ' ') + "YOU CAN'T GO THAT DIRECTION AT THIS TIME";
 
 // What the draws of one search give from a state of the random source: the
@@ -211,8 +209,7 @@ TEST(MansionsFirstEntryTest, InstructionsShownUnderTheBorder) {
   h.platform.TypeAt(0, "7");
   h.Run(AllGames());
   EXPECT_EQ(h.Text(3), " **" + std::string(27, ' ') + "HEAVENLY MANSIONS" + std::string(30, ' ') + "**");
-  EXPECT_EQ(h.Text(7),
-            "     WANDER THRU THE 'MANY MANSIONS' OF JOHN 14:6 AND FIND THE 12 APOSTLES.");
+  EXPECT_EQ(h.Text(7), "     WANDER THRU THE 'MANY MANSIONS' OF JOHN 14:6 AND FIND THE 12 APOSTLES.");
   EXPECT_EQ(h.Text(8), std::string(22, ' ') + "PRESS 'Y' WHEN READY TO PLAY.");
   EXPECT_EQ(h.Text(9), "");
 }
@@ -284,11 +281,24 @@ TEST(MansionsSearchTest, DirectionKeysMoveOnlyThroughOpenWalls) {
     char direction;  // 0: never a direction
   };
   const Typed keys[] = {
-      {"N", 'N'}, {"n", 'N'}, {"8", 'N'}, {"S", 'S'}, {"s", 'S'}, {"2", 'S'},
-      {"E", 'E'}, {"e", 'E'}, {"6", 'E'}, {"W", 'W'}, {"w", 'W'}, {"4", 'W'},
-      {"X", 0},   {"5", 0},   {" ", 0},
+      {"N", 'N'},
+      {"n", 'N'},
+      {"8", 'N'},
+      {"S", 'S'},
+      {"s", 'S'},
+      {"2", 'S'},
+      {"E", 'E'},
+      {"e", 'E'},
+      {"6", 'E'},
+      {"W", 'W'},
+      {"w", 'W'},
+      {"4", 'W'},
+      {"X", 0},
+      {"5", 0},
+      {" ", 0},
       // Arrows are extended keys; the up arrow's scan code is the letter H.
-      {std::string("\0H", 2), 0}, {std::string("\0P", 2), 0},
+      {std::string("\0H", 2), 0},
+      {std::string("\0P", 2), 0},
   };
   for (int plan = 0; plan < 4; ++plan) {
     const std::uint32_t state = FindState([&](const Search& s) { return s.doorPlan == plan; });
@@ -308,7 +318,8 @@ TEST(MansionsSearchTest, DirectionKeysMoveOnlyThroughOpenWalls) {
       };
       h.RunStep([&] { MansionsReplay(h.program); });
       const MansionsVars& m = h.program.vars.mansions;
-      const bool open = k.direction != 0 && std::string(kOpenDoors[plan]).find(k.direction) != std::string::npos;
+      const bool open =
+          k.direction != 0 && std::string(kOpenDoors[plan]).find(k.direction) != std::string::npos;
       if (open) {
         const Move& move = *std::find_if(std::begin(kMoves), std::end(kMoves),
                                          [&](const Move& mv) { return mv.key == k.direction; });
@@ -372,7 +383,8 @@ TEST(MansionsSearchTest, WalkStepsOutThroughTheWall) {
     };
     h.RunStep([&] { MansionsReplay(h.program); });
     std::vector<Step> expected;
-    for (int n = 0; n < c.steps; ++n) expected.push_back({11 + n * c.rowStep, 40 + n * c.columnStep, c.units});
+    for (int n = 0; n < c.steps; ++n)
+      expected.push_back({11 + n * c.rowStep, 40 + n * c.columnStep, c.units});
     EXPECT_EQ(steps, expected);
   }
 }

@@ -16,10 +16,10 @@
 namespace kal {
 namespace {
 
+using test::DrawsBetween;
+using test::FindState;
 using test::Harness;
 using test::kMenuState;
-using test::FindState;
-using test::DrawsBetween;
 using test::ScriptedPlatform;
 using Event = ScriptedPlatform::Event;
 
@@ -239,8 +239,8 @@ TEST_F(MosesRodTest, RodStaysInsideRowsZeroToTwentyAndColumnsZeroToSeventyNine) 
     float column;
   };
   // Few enough presses of each digit that no batch comes.
-  for (const Case& c : {Case{"1", 20, 20, 20}, Case{"3", 20, 20, 60}, Case{"7", 20, 0, 20},
-                        Case{"9", 20, 0, 60}}) {
+  for (const Case& c :
+       {Case{"1", 20, 20, 20}, Case{"3", 20, 20, 60}, Case{"7", 20, 0, 20}, Case{"9", 20, 0, 60}}) {
     SCOPED_TRACE(c.digit);
     Harness fresh;
     fresh.program.vars.shared.difficulty = 0;
@@ -370,8 +370,8 @@ TEST_F(MosesRodTest, WaterRunsAlongTheRowToColumnZeroAndColumnSeventyEight) {
     const float& water = fresh.program.vars.shared.difficulty;
     fresh.platform.onEvent = [&](const Screen&, const Event& e) {
       if (e.kind != Event::Kind::Wait || fresh.Text(22) != kPrompt) return;
-      fresh.platform.Type(Towards(rod.rodRow, rod.rodColumn, static_cast<int>(water) / 80,
-                                  static_cast<int>(water) % 80));
+      fresh.platform.Type(
+          Towards(rod.rodRow, rod.rodColumn, static_cast<int>(water) / 80, static_cast<int>(water) % 80));
     };
     ShellStep next = ShellStep::End;
     fresh.RunStep([&] { next = MosesRodGame(fresh.program); });

@@ -234,8 +234,8 @@ TEST(NoahsArk, ResultLineForEachPairOfGuesses) {
     ArkRun run;
     run.PlayFromMenu(c.typed);
     ASSERT_EQ(run.results.size(), 1u);
-    EXPECT_EQ(run.results[0].screen.Row(23), std::string(19, ' ') + c.line +
-                                                 std::string(80 - 19 - std::string(c.line).size(), ' '));
+    EXPECT_EQ(run.results[0].screen.Row(23),
+              std::string(19, ' ') + c.line + std::string(80 - 19 - std::string(c.line).size(), ' '));
   }
 }
 

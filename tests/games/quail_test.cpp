@@ -18,7 +18,6 @@ using test::Harness;
 using test::kMenuState;
 using Event = test::ScriptedPlatform::Event;
 
-
 // The field as the hiding passes leave it from a given state of the random
 // source: three coveys a pass, letter corner drawn before number corner,
 // until at least fifty quail hide.
@@ -190,13 +189,20 @@ TEST_F(QuailGuessTest, FindMissAndRepeatedGuesses) {
   };
   const std::vector<std::string> expectedWaits = {
       // the find: four keys at the letter prompt, three at the digit prompt
-      "FIND " + n + letterPrompt, "FIND " + n + letterPrompt, "FIND " + n + letterPrompt,
-      "FIND " + n + letterPrompt, digitPrompt(n, found[0]), digitPrompt(n, found[0]),
+      "FIND " + n + letterPrompt,
+      "FIND " + n + letterPrompt,
+      "FIND " + n + letterPrompt,
+      "FIND " + n + letterPrompt,
+      digitPrompt(n, found[0]),
+      digitPrompt(n, found[0]),
       digitPrompt(n, found[0]),
       // the miss, then the two repeats
-      "FIND " + n1 + letterPrompt, digitPrompt(n1, empty[0]),
-      "FIND " + n1 + letterPrompt, digitPrompt(n1, found[0]),
-      "FIND " + n1 + letterPrompt, digitPrompt(n1, empty[0]),
+      "FIND " + n1 + letterPrompt,
+      digitPrompt(n1, empty[0]),
+      "FIND " + n1 + letterPrompt,
+      digitPrompt(n1, found[0]),
+      "FIND " + n1 + letterPrompt,
+      digitPrompt(n1, empty[0]),
       "FIND " + n1 + letterPrompt,
   };
   EXPECT_EQ(waits, expectedWaits);
@@ -239,7 +245,8 @@ TEST_F(QuailGuessTest, LastFindEndsTheGameAndLeavesEverythingZero) {
 
   EXPECT_TRUE(checkedAtQuestion);
   resultLine.erase(resultLine.find_last_not_of(' ') + 1);
-  EXPECT_EQ(resultLine, "FIND 0 HIDING QUAIL YOU FOUND THEM ALL IN " + std::to_string(field.count + 1) + " TRIES");
+  EXPECT_EQ(resultLine,
+            "FIND 0 HIDING QUAIL YOU FOUND THEM ALL IN " + std::to_string(field.count + 1) + " TRIES");
   EXPECT_EQ(h.platform.Bells(), field.count);
 
   // The replay hides anew on a cleared screen, continuing the draws.

@@ -37,7 +37,8 @@ Keys KeysOf(const std::string& text) {
 }
 
 constexpr std::string_view kRowPrompt = " GUESS THE LOCATION OF 'P':          ENTER VERTICAL  (A TO S)";
-constexpr std::string_view kColumnPrompt = "                                     ENTER HORIZONTAL (01 TO 75) ?";
+constexpr std::string_view kColumnPrompt =
+    "                                     ENTER HORIZONTAL (01 TO 75) ?";
 constexpr std::string_view kRaptureMessage =
     "CHRISTIANS HAVE BEEN RAPTURED! WHILE YOU WERE STILL ON EARTH YOU LOCATED";
 
@@ -74,7 +75,8 @@ class RaptureTest : public ::testing::Test {
       }
       if (e.kind == Event::Kind::Sleep && e.units == 2500) hitMessages.push_back(Trimmed(screen, 21));
       // The scene's pauses are the only ones of 100 units that no bell rings.
-      if (e.kind == Event::Kind::Sleep && h.program.vars.shell.pauseLength == 100 && lastKind != Event::Kind::Bell) {
+      if (e.kind == Event::Kind::Sleep && h.program.vars.shell.pauseLength == 100 &&
+          lastKind != Event::Kind::Bell) {
         scene.push_back(RowsOf(screen));
       }
       lastKind = e.kind;
@@ -95,7 +97,9 @@ class RaptureTest : public ::testing::Test {
   }
 
   // Runs one entry until it ends (or waits for a move that is not there).
-  Harness::Result Play(GameEntry entry) { return h.RunStep([&] { step = entry(h.program); }); }
+  Harness::Result Play(GameEntry entry) {
+    return h.RunStep([&] { step = entry(h.program); });
+  }
   Harness::Result PlayFirstEntry() {
     h.platform.Type("Y");
     return Play(&RaptureGame);
@@ -179,7 +183,8 @@ TEST_F(RaptureTest, FirstEntryWaitsForYThenBuildsTheField) {
 
   ASSERT_EQ(instructions.size(), 11u);
   EXPECT_EQ(instructions[0], std::string(30, ' ') + "THE RAPTURE GAME");
-  EXPECT_EQ(instructions[4], " WITNESS TO PEOPLE (P) ABOUT JESUS BY MEETING THEM WHERE THEY ARE (GUESS THEIR");
+  EXPECT_EQ(instructions[4],
+            " WITNESS TO PEOPLE (P) ABOUT JESUS BY MEETING THEM WHERE THEY ARE (GUESS THEIR");
   EXPECT_EQ(instructions[5], "");
   EXPECT_EQ(instructions[6], " LOCATION ON THE SCREEN) BY ENTERING HORIZONTAL AND VERTICAL POSITIONS. WHEN");
   EXPECT_EQ(instructions[7], "");
@@ -321,7 +326,8 @@ TEST_F(RaptureTest, ColumnOffTheFieldBringsThePromptBackAndCountsNothing) {
     SCOPED_TRACE(i);
     EXPECT_EQ(prompts[i].vars.opportunities, 0);
     EXPECT_EQ(prompts[i].randomState, prompts[0].randomState);
-    for (int row = 0; row <= 20; ++row) EXPECT_EQ(prompts[i].screen.Row(row + 1), prompts[0].screen.Row(row + 1));
+    for (int row = 0; row <= 20; ++row)
+      EXPECT_EQ(prompts[i].screen.Row(row + 1), prompts[0].screen.Row(row + 1));
   }
   EXPECT_EQ(Trimmed(prompts[1].screen, 22), std::string(kColumnPrompt) + " 0");
   // Column 75 is on the field but no person stands there.

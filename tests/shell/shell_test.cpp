@@ -28,8 +28,8 @@ std::vector<Visit> g_visits;
 
 ShellStep Record(Program& program, bool replay) {
   auto& platform = static_cast<test::ScriptedPlatform&>(program.console.platform());
-  g_visits.push_back({replay, platform.Now(), program.vars.shell, program.console.screen().Row(2),
-                      program.random.State()});
+  g_visits.push_back(
+      {replay, platform.Now(), program.vars.shell, program.console.screen().Row(2), program.random.State()});
   PrintAt(program, 22, 10, "THE TEST GAME IS OVER", true);
   program.vars.shell.menuKey = "4";
   return ShellStep::PlayAgain;
@@ -143,8 +143,8 @@ TEST_F(ShellTest, FirstEntryFindsTheBorderAndTheShellsState) {
 
 TEST_F(ShellTest, PlayAgainWaits2500ThenBlinksAndYReplaysOnAClearScreen) {
   h.platform.TypeAt(0, "4");
-  h.platform.TypeAt(1300, "q");     // read by the question's first pass
-  h.platform.TypeAt(1300, "y");     // read by its second pass
+  h.platform.TypeAt(1300, "q");  // read by the question's first pass
+  h.platform.TypeAt(1300, "y");  // read by its second pass
   h.Run(TestGames());
   ASSERT_EQ(g_visits.size(), 2u);
   // Entered at 600; 2500 units of the result, then two passes of 400.
