@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all configure run test clean install uninstall package
+.PHONY: all configure run test clean install install-built uninstall package
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,16 +23,28 @@ test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # bin/kalventoriumsplendax and share/man/man6/kalventoriumsplendax.6 under
-# PREFIX; CMake lists what it installed in $(BUILD)/install_manifest.txt.
-install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# PREFIX. What was installed is recorded in INSTALLED, with DESTDIR in front:
+# CMake's own install_manifest.txt is rewritten by every `make package` with
+# the package's paths, so it cannot tell `make uninstall` what to remove.
+INSTALLED ?= $(BUILD)/installed_files.txt
 
-# Removes exactly the files of the last install, as its manifest lists them.
+install: all
+	@$(MAKE) --no-print-directory install-built
+
+# The install step alone, of what is already built.
+install-built:
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > "$(INSTALLED)"
+
+# Removes exactly the files of the last `make install`.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { \
-	  echo "nothing to uninstall: $(BUILD)/install_manifest.txt is missing (it is written by make install)" >&2; \
+	@test -f "$(INSTALLED)" || { \
+	  echo "nothing to uninstall: $(INSTALLED) is missing (make install writes it)" >&2; \
 	  exit 1; }
-	xargs -d '\n' rm -fv -- < $(BUILD)/install_manifest.txt
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	  echo "removing $$file"; rm -f -- "$$file"; \
+	done < "$(INSTALLED)"
+	@rm -f -- "$(INSTALLED)"
 
 # The Debian package, written into $(BUILD).
 package: all
@@ -40,3 +52,42 @@ package: all
 
 clean:
 	rm -rf $(BUILD)
+
+# The performance figures beside their limits, in about two minutes: the
+# program on a pseudo-terminal the benchmark drives itself, then the games on
+# the virtual clock. Not part of `make test`; it fails when a limit is broken.
+.PHONY: bench
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target bench
+	$(BUILD)/bench
+
+# Robustness runs beyond `make test`. Each has its own build directory, so
+# the build in $(BUILD) keeps its compiler and flags.
+.PHONY: test-sanitize fuzz soak
+
+# The unit and scripted tests once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the terminal's end-to-end tests are left out).
+SANITIZE_BUILD ?= build-sanitize
+test-sanitize:
+	@cmake -S . -B $(SANITIZE_BUILD) -DKAL_SANITIZE=ON >/dev/null
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^e2e\.'
+
+# Every libFuzzer target for FUZZ_SECONDS each, with clang; for a long run,
+# `make fuzz FUZZ_SECONDS=600`. A finding fails the run and is kept in
+# $(FUZZ_BUILD)/fuzz/findings/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_CXX ?= clang++
+fuzz:
+	@cmake -S . -B $(FUZZ_BUILD) -DKAL_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The whole program on the virtual clock for SOAK_KEYS keys over all nine
+# games; SOAK_SEED picks another run of keys.
+SOAK_KEYS ?= 10000000
+SOAK_SEED ?= 1
+soak: configure
+	cmake --build $(BUILD) -j $(JOBS) --target soak
+	$(BUILD)/tests/soak --keys $(SOAK_KEYS) --seed $(SOAK_SEED)

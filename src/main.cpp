@@ -1,5 +1,9 @@
 // Kalventoriumsplendax: nine small games on biblical themes for one player
 // at the keyboard, on an 80 x 25 terminal.
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/random_source.h"
@@ -7,8 +11,53 @@
 #include "games/game_table.h"
 #include "shell/shell.h"
 
-int main() {
+#ifndef KAL_VERSION
+#error "KAL_VERSION must be defined by the build (the CMake project version)"
+#endif
+
+namespace {
+
+// A command line the program does not understand; the same status as the
+// other ways it refuses to start.
+constexpr int kExitBadArgument = 2;
+
+constexpr char kUsageLine[] = "Usage: kalventoriumsplendax [--help | --version]\n";
+constexpr char kUsageRest[] =
+    "Nine small games on biblical themes for one player, on an 80 x 25 terminal.\n"
+    "Run it without arguments to play; see kalventoriumsplendax(6).\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// The status to exit with when the command line asks for something other
+// than a game (help, version, or a mistake); nothing when the game is to run.
+// It is decided before the terminal is touched, so that a mistyped argument
+// never leaves the terminal in game mode.
+std::optional<int> HandleArguments(int argc, char** argv) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view argument = argv[1];
+  if (argc == 2 && argument == "--help") {
+    std::fputs(kUsageLine, stdout);
+    std::fputs(kUsageRest, stdout);
+    return kal::kExitNormal;
+  }
+  if (argc == 2 && argument == "--version") {
+    std::fputs("kalventoriumsplendax " KAL_VERSION "\n", stdout);
+    return kal::kExitNormal;
+  }
+  const bool known = argument == "--help" || argument == "--version";
+  const std::string_view wrong = known ? std::string_view(argv[2]) : argument;
+  std::fprintf(stderr, "kalventoriumsplendax: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
+               wrong.data());
+  std::fputs(kUsageLine, stderr);
+  return kExitBadArgument;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace kal;
+  if (const std::optional<int> status = HandleArguments(argc, argv)) return *status;
   std::unique_ptr<TerminalPlatform> terminal;
   try {
     terminal = TerminalPlatform::Open();

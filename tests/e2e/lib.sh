@@ -12,7 +12,7 @@ E2E_FAILED=0
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
-  e2e_tmux kill-server 2>/dev/null
+  e2e_stop
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -31,8 +31,11 @@ e2e_start() {
   e2e_wait_for "KALVENTORIUMSPLENDAX"
 }
 
-# Ends the program's terminal and its tmux server.
-e2e_stop() { e2e_tmux kill-server 2>/dev/null; }
+# Ends the program's terminal and its tmux server, socket and all.
+e2e_stop() {
+  e2e_tmux kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
+}
 
 # The pane's 25 rows as text.
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }

@@ -11,15 +11,16 @@ check() {
 }
 message=$(echo 1 | "$E2E_PROGRAM" 2>&1 >/dev/null); check "stdin from a pipe" $? "$message"
 message=$("$E2E_PROGRAM" </dev/null 2>&1 >/dev/null); check "stdin from /dev/null" $? "$message"
-# A terminal for the other two cases comes from tmux.
+# A terminal for the cases of TERM comes from tmux.
 socket="kal-refusal-$$"
 dir=$(mktemp -d)
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$dir"' EXIT
-for term in no-such-terminal ""; do
+# An unknown TERM, an empty one and none at all.
+for setting in "TERM=no-such-terminal" "TERM=" "env -u TERM"; do
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-    "TERM='$term' '$E2E_PROGRAM' 2> '$dir/err'; echo \$? > '$dir/status'"
+    "$setting '$E2E_PROGRAM' 2> '$dir/err'; echo \$? > '$dir/status'"
   for _ in $(seq 50); do [ -s "$dir/status" ] && break; sleep 0.1; done
-  check "TERM='$term'" "$(cat "$dir/status" 2>/dev/null)" "$(cat "$dir/err" 2>/dev/null)"
+  check "$setting" "$(cat "$dir/status" 2>/dev/null)" "$(cat "$dir/err" 2>/dev/null)"
   rm -f "$dir/status" "$dir/err"
 done
 [ "$failed" = 0 ] && echo ok

@@ -60,8 +60,12 @@ void ScriptedPlatform::Bell() {
 }
 
 bool ScriptedPlatform::BreakRequested() const {
-  return std::any_of(keys_.begin(), keys_.end(),
-                     [&](const Typed& t) { return t.at <= now_ && t.key == "\x03"; });
+  // Keys wait in the order typed, so those still to come end the search.
+  for (const Typed& typed : keys_) {
+    if (typed.at > now_) return false;
+    if (typed.key == "\x03") return true;
+  }
+  return false;
 }
 
 }  // namespace kal::test

@@ -1,0 +1,480 @@
+// The performance figures of the program, each beside its limit, in one
+// run: the built program on a pseudo-terminal this command drives itself,
+// then the games on the virtual clock. Exit status 1 when a limit is
+// broken, 2 when a figure could not be measured at all.
+//
+//   bench [PROGRAM [TERM]]
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "pty_session.h"
+
+namespace kal::bench {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The menu's prompt: shown 200 units, blank 400, one unit a millisecond.
+constexpr double kPassMs = 600;
+constexpr int kBlinkPasses = 100;
+constexpr int kStarts = 20;
+constexpr int kLatencyKeys = 300;
+constexpr int kMannaLandings = 6;
+// Manna's speed here: ticks 100 ms apart keep every landing's output apart
+// from the ticks around it, and a few landings take seconds, not minutes.
+constexpr const char* kMannaSpeed = "100";
+
+enum class Verdict { Pass, Fail, Reported, Missing };
+
+struct Figure {
+  std::string name;
+  std::string measured;
+  std::string limit;
+  Verdict verdict;
+};
+
+std::vector<Figure> g_figures;
+long g_peakKb = -1;
+std::string g_problems;
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+void Limit(const std::string& name, const std::string& measured, const std::string& limit, bool pass) {
+  g_figures.push_back({name, measured, limit, pass ? Verdict::Pass : Verdict::Fail});
+}
+
+void Report(const std::string& name, const std::string& measured) {
+  g_figures.push_back({name, measured, "reported", Verdict::Reported});
+}
+
+void Missing(const std::string& name, const std::string& limit, const std::string& why,
+             const PtySession* session) {
+  g_figures.push_back({name, "not measured", limit, Verdict::Missing});
+  g_problems += name + ": " + why + "\n";
+  if (session != nullptr) g_problems += session->Screen().Dump();
+}
+
+void Progress(const char* what) { std::fprintf(stderr, "bench: %s\n", what); }
+
+// The peak memory of a run, read while it still runs, and any sequence the
+// screen model did not know (its screen, and so the figure, may be wrong).
+void NotePeak(const PtySession& session) {
+  g_peakKb = std::max(g_peakKb, session.PeakResidentKb());
+  if (session.Screen().Unknown() > 0) {
+    g_problems += "warning: " + std::to_string(session.Screen().Unknown()) +
+                  " control sequences unknown to the screen model\n";
+  }
+}
+
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool EndsWith(const std::string& text, const char* tail) {
+  const std::string t = tail;
+  return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
+
+// The title screen is complete with its title, the last menu item and the
+// three credit lines under the menu.
+bool TitleComplete(const TerminalModel& s) {
+  return Has(s.Text(3), "KALVENTORIUMSPLENDAX") && Has(s.Text(16), "0  EXIT TO SYSTEM") &&
+         !s.Text(20).empty() && !s.Text(21).empty() && !s.Text(22).empty();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The value below which `fraction` of the values lie (nearest rank).
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+  return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+double CpuPercent(long ticks, Clock::duration over) {
+  const double cpuSeconds = static_cast<double>(ticks) / static_cast<double>(PtySession::TicksPerSecond());
+  return 100.0 * cpuSeconds / std::chrono::duration<double>(over).count();
+}
+
+void MeasureStart(const std::string& program, const std::string& term) {
+  Progress("start to the complete title screen, 20 starts");
+  std::vector<double> times;
+  for (int i = 0; i < kStarts; ++i) {
+    PtySession session(program, term);
+    Clock::time_point at;
+    if (!session.WaitFor(TitleComplete, seconds(5), &at)) {
+      Missing("start to complete title screen (median of 20)", "<= 50 ms", "the title screen never completed",
+              &session);
+      return;
+    }
+    times.push_back(Milliseconds(at - session.Started()));
+    NotePeak(session);
+    session.Stop();
+  }
+  const double median = Median(times);
+  Limit("start to complete title screen (median of 20)",
+        Format("%.1f ms", median) + Format(" (max %.1f)", *std::max_element(times.begin(), times.end())),
+        "<= 50 ms", median <= 50);
+}
+
+// The title menu left alone: its blink timed over 100 passes, its output
+// per pass and its CPU time over the first 10 s or so.
+void MeasureMenu(const std::string& program, const std::string& term) {
+  Progress("the title menu's blink, 100 passes (about a minute)");
+  PtySession session(program, term);
+  if (!session.WaitFor(TitleComplete, seconds(5))) {
+    Missing("menu blink over 100 passes", "60000 ms +- 0.5 %", "the title screen never completed", &session);
+    return;
+  }
+  std::vector<Clock::time_point> shown;
+  std::vector<std::size_t> bytesAt;
+  bool showing = false;
+  long ticksFrom = 0;
+  long ticksTo = 0;
+  Clock::time_point cpuFrom;
+  Clock::time_point cpuTo;
+  // 17 passes: 10.2 s of blinking, from one appearance to another.
+  constexpr std::size_t kCpuPasses = 17;
+  const bool done = session.ReadUntil(
+      [&](Clock::time_point at, std::size_t) {
+        const bool now = Has(session.Screen().Text(18), "INPUT GAME CHOICE NUMBER");
+        if (now && !showing) {
+          shown.push_back(at);
+          bytesAt.push_back(session.BytesRead());
+          if (shown.size() == 1) {
+            ticksFrom = session.CpuTicks();
+            cpuFrom = Clock::now();
+          }
+          if (shown.size() == 1 + kCpuPasses) {
+            ticksTo = session.CpuTicks();
+            cpuTo = Clock::now();
+          }
+        }
+        showing = now;
+        return shown.size() > kBlinkPasses;
+      },
+      milliseconds(static_cast<long>(kPassMs * (kBlinkPasses + 10))));
+  if (!done) {
+    Missing("menu blink over 100 passes", "60000 ms +- 0.5 %",
+            "the prompt appeared only " + std::to_string(shown.size()) + " times", &session);
+    return;
+  }
+  const double nominal = kPassMs * kBlinkPasses;
+  const double measured = Milliseconds(shown.back() - shown.front());
+  const double error = 100.0 * (measured - nominal) / nominal;
+  Limit("menu blink over 100 passes (nominal 60000 ms)",
+        Format("%.1f ms", measured) + Format(" (%+.3f %%)", error), "within 0.5 %", std::fabs(error) <= 0.5);
+
+  std::size_t most = 0;
+  std::size_t total = 0;
+  for (std::size_t i = 1; i < bytesAt.size(); ++i) {
+    most = std::max(most, bytesAt[i] - bytesAt[i - 1]);
+    total += bytesAt[i] - bytesAt[i - 1];
+  }
+  Limit("bytes per blink of the menu prompt (show + blank, max of 100)",
+        std::to_string(most) + Format(" (mean %.1f)", static_cast<double>(total) / kBlinkPasses), "<= 64",
+        most <= 64);
+
+  const double cpu = CpuPercent(ticksTo - ticksFrom, cpuTo - cpuFrom);
+  Limit("CPU at the blinking title menu (10.2 s)", Format("%.2f %%", cpu), "<= 1 %", cpu <= 1.0);
+  NotePeak(session);
+  session.Stop();
+}
+
+// Quail: the CPU at its key wait for 10 s, then a whole game guessed spot
+// by spot, A1 to A0, B1 and so on, until every quail is found.
+void MeasureQuail(const std::string& program, const std::string& term) {
+  Progress("Quail: 10 s at its key wait, then a whole game");
+  PtySession session(program, term);
+  if (!session.WaitFor(TitleComplete, seconds(5))) {
+    Missing("CPU at Quail's key wait (10 s)", "<= 0.2 %", "the title screen never completed", &session);
+    return;
+  }
+  const std::size_t bytesFrom = session.BytesRead();
+  session.Type("3");
+  auto ready = [](const TerminalModel& s) { return Has(s.Text(20), "ARE YOU READY TO BEGIN GAME?"); };
+  if (!session.WaitFor(ready, seconds(10))) {
+    Missing("CPU at Quail's key wait (10 s)", "<= 0.2 %", "the question before the game never came",
+            &session);
+    return;
+  }
+  const long ticksFrom = session.CpuTicks();
+  const auto from = Clock::now();
+  session.Drain(seconds(10));
+  const double cpu = CpuPercent(session.CpuTicks() - ticksFrom, Clock::now() - from);
+  Limit("CPU at Quail's key wait (10 s)", Format("%.2f %%", cpu), "<= 0.2 %", cpu <= 0.2);
+
+  session.Type("y");
+  auto prompt = [](const TerminalModel& s) {
+    return Has(s.Text(0), "A B C D") && EndsWith(s.Text(22), "HORIZONAL? (A-Z)");
+  };
+  if (!session.WaitFor(prompt, seconds(5))) {
+    Missing("bytes for a whole Quail game", "reported", "the field never came", &session);
+    return;
+  }
+  int tries = 0;
+  bool allFound = false;
+  for (int cell = 0; cell < 260 && !allFound; ++cell) {
+    const int letter = cell / 10 + 1;
+    const int number = cell % 10 + 1;
+    const int row = 2 * number;
+    const int column = 2 * letter + 11;
+    session.Type(std::string(1, static_cast<char>('A' + letter - 1)) + "1234567890"[cell % 10]);
+    ++tries;
+    auto answered = [&](const TerminalModel& s) {
+      if (Has(s.Text(22), "YOU FOUND THEM ALL")) return true;
+      return s.Row(row)[column] != '/' && EndsWith(s.Text(22), "HORIZONAL? (A-Z)");
+    };
+    if (!session.WaitFor(answered, seconds(5))) {
+      Missing("bytes for a whole Quail game", "reported", "no answer to guess " + std::to_string(tries),
+              &session);
+      return;
+    }
+    allFound = Has(session.Screen().Text(22), "YOU FOUND THEM ALL");
+  }
+  if (!allFound) {
+    Missing("bytes for a whole Quail game", "reported", "every spot guessed, some quail not found", &session);
+    return;
+  }
+  Report("bytes for a whole Quail game (menu key to result)",
+         std::to_string(session.BytesRead() - bytesFrom) + " (" + std::to_string(tries) + " tries, " +
+             std::to_string(session.Screen().Bells()) + " bells)");
+  NotePeak(session);
+  session.Stop();
+}
+
+// Noah's first question: a digit and Backspace in turn, each timed from
+// the write to the terminal until its echo is on the screen.
+void MeasureLatency(const std::string& program, const std::string& term) {
+  Progress("key latency in the line editor, 300 keys");
+  const char* name = "key latency to echo in the line editor";
+  PtySession session(program, term);
+  if (!session.WaitFor(TitleComplete, seconds(5))) {
+    Missing(name, "median <= 5 ms", "the title screen never completed", &session);
+    return;
+  }
+  session.Type("1");
+  auto empty = [](const TerminalModel& s) {
+    return s.Text(11) == "  ?" && s.CursorRow() == 11 && s.CursorColumn() == 4;
+  };
+  if (!session.WaitFor(empty, seconds(5))) {
+    Missing(name, "median <= 5 ms", "the first question never came", &session);
+    return;
+  }
+  std::vector<double> latencies;
+  for (int i = 0; i < kLatencyKeys; ++i) {
+    const bool digit = i % 2 == 0;
+    const std::string key = digit ? std::string(1, static_cast<char>('1' + (i / 2) % 9)) : "\x7f";
+    const std::string expected = digit ? "  ? " + key : "  ?";
+    auto echoed = [&](const TerminalModel& s) {
+      return s.Text(11) == expected && s.CursorRow() == 11 && s.CursorColumn() == (digit ? 5 : 4);
+    };
+    const auto sent = Clock::now();
+    session.Type(key);
+    Clock::time_point at;
+    if (!session.WaitFor(echoed, seconds(2), &at)) {
+      Missing(name, "median <= 5 ms", "no echo for key " + std::to_string(i + 1), &session);
+      return;
+    }
+    latencies.push_back(Milliseconds(at - sent));
+  }
+  const double median = Median(latencies);
+  const double p99 = Percentile(latencies, 0.99);
+  Limit("key latency, median of 300 keys", Format("%.2f ms", median), "<= 5 ms", median <= 5);
+  Limit("key latency, 99th percentile",
+        Format("%.2f ms", p99) + Format(" (max %.2f)", Percentile(latencies, 1.0)), "<= 20 ms", p99 <= 20);
+  NotePeak(session);
+  session.Stop();
+}
+
+// The row of the sun's middle line "-O-" at columns 74 to 76, or -1.
+int SunRow(const TerminalModel& s) {
+  for (int r = 0; r < TerminalModel::kRows; ++r) {
+    if (s.Row(r).compare(74, 3, "-O-") == 0) return r;
+  }
+  return -1;
+}
+
+// Manna: the output of the landings. Each landing's DrawScenery moves the
+// sun one row down; the burst of output in which it moves is the scenery,
+// with at most the landed piece and the landing message besides.
+void MeasureManna(const std::string& program, const std::string& term) {
+  Progress("Manna: the output of DrawScenery at each landing");
+  const char* name = "bytes per Manna DrawScenery (landing burst, max)";
+  PtySession session(program, term);
+  if (!session.WaitFor(TitleComplete, seconds(5))) {
+    Missing(name, "<= 400", "the title screen never completed", &session);
+    return;
+  }
+  session.Type("2");
+  auto speedQuestion = [](const TerminalModel& s) {
+    return Has(s.Text(9), "INPUT GAME SPEED") && s.Text(10) == "?";
+  };
+  if (!session.WaitFor(speedQuestion, seconds(5))) {
+    Missing(name, "<= 400", "the speed question never came", &session);
+    return;
+  }
+  session.Type(std::string(kMannaSpeed) + "\r");
+
+  // Output closer than this to the read before it belongs to one burst.
+  constexpr auto kBurstGap = milliseconds(20);
+  std::vector<std::size_t> landings;
+  std::vector<double> ticks;
+  Clock::time_point last{};
+  std::size_t burstBytes = 0;
+  int sunBefore = -1;
+  int sunAfter = -1;
+  auto closeBurst = [&] {
+    if (burstBytes == 0) return;
+    if (sunBefore >= 0 && sunAfter != sunBefore) {
+      landings.push_back(burstBytes);
+    } else if (sunBefore >= 0) {
+      ticks.push_back(static_cast<double>(burstBytes));
+    }
+    sunBefore = sunAfter;
+    burstBytes = 0;
+  };
+  const bool done = session.ReadUntil(
+      [&](Clock::time_point at, std::size_t bytes) {
+        if (at - last > kBurstGap) closeBurst();
+        last = at;
+        burstBytes += bytes;
+        sunAfter = SunRow(session.Screen());
+        return static_cast<int>(landings.size()) >= kMannaLandings;
+      },
+      seconds(60));
+  if (!done) {
+    Missing(name, "<= 400", "only " + std::to_string(landings.size()) + " landings seen", &session);
+    return;
+  }
+  const std::size_t most = *std::max_element(landings.begin(), landings.end());
+  std::string all;
+  for (std::size_t bytes : landings) all += (all.empty() ? "" : " ") + std::to_string(bytes);
+  Limit(name, std::to_string(most) + " (" + all + ")", "<= 400", most <= 400);
+  if (!ticks.empty()) Report("bytes per Manna tick (median)", Format("%.0f", Median(ticks)));
+  NotePeak(session);
+  session.Stop();
+}
+
+void MeasureVirtualClock() {
+  Progress("the virtual-clock engine, every game");
+  for (const EngineFigure& figure : MeasureEngine(0.5)) {
+    const std::string name = "virtual clock: whole games per second, " + figure.name;
+    if (!figure.failure.empty()) {
+      g_figures.push_back({name, "not measured", "reported", Verdict::Missing});
+      g_problems += name + ": " + figure.failure;
+      continue;
+    }
+    Report(name, Format("%.0f", static_cast<double>(figure.games) / figure.seconds) +
+                     Format(" (%.0f keys/s)", static_cast<double>(figure.keys) / figure.seconds));
+  }
+}
+
+std::string FirstLine(const std::string& path, const std::string& key) {
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (key.empty()) return line;
+    if (line.rfind(key, 0) == 0) {
+      const std::size_t colon = line.find(':');
+      return colon == std::string::npos ? line : line.substr(colon + 2);
+    }
+  }
+  return "unknown";
+}
+
+void PrintMachine(const std::string& program, const std::string& term) {
+  std::printf("machine: %ld processors, %s, Debian %s\n", sysconf(_SC_NPROCESSORS_ONLN),
+              FirstLine("/proc/cpuinfo", "model name").c_str(), FirstLine("/etc/debian_version", "").c_str());
+  std::printf("program: %s, TERM=%s, 80 x 25\n\n", program.c_str(), term.c_str());
+}
+
+int PrintTable() {
+  std::size_t nameWidth = 6;
+  std::size_t measuredWidth = 8;
+  std::size_t limitWidth = 5;
+  for (const Figure& f : g_figures) {
+    nameWidth = std::max(nameWidth, f.name.size());
+    measuredWidth = std::max(measuredWidth, f.measured.size());
+    limitWidth = std::max(limitWidth, f.limit.size());
+  }
+  auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    std::printf("%-*s  %-*s  %-*s  %s\n", static_cast<int>(nameWidth), a.c_str(),
+                static_cast<int>(measuredWidth), b.c_str(), static_cast<int>(limitWidth), c.c_str(),
+                d.c_str());
+  };
+  line("figure", "measured", "limit", "result");
+  bool failed = false;
+  bool missing = false;
+  for (const Figure& f : g_figures) {
+    const char* verdict = "";
+    switch (f.verdict) {
+      case Verdict::Pass: verdict = "pass"; break;
+      case Verdict::Fail:
+        verdict = "FAIL";
+        failed = true;
+        break;
+      case Verdict::Reported: verdict = "-"; break;
+      case Verdict::Missing:
+        verdict = "NOT MEASURED";
+        missing = true;
+        break;
+    }
+    line(f.name, f.measured, f.limit, verdict);
+  }
+  if (!g_problems.empty()) std::printf("\n%s", g_problems.c_str());
+  if (missing) return 2;
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+}  // namespace kal::bench
+
+int main(int argc, char** argv) {
+  using namespace kal::bench;
+  const std::string program = argc > 1 ? argv[1] : KAL_BENCH_PROGRAM;
+  const std::string term = argc > 2 ? argv[2] : "xterm-256color";
+  if (access(program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "bench: cannot run %s; build it first (make bench does)\n", program.c_str());
+    return 2;
+  }
+  PrintMachine(program, term);
+  try {
+    MeasureStart(program, term);
+    MeasureMenu(program, term);
+    MeasureQuail(program, term);
+    MeasureLatency(program, term);
+    MeasureManna(program, term);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench: %s\n", e.what());
+    return 2;
+  }
+  if (g_peakKb >= 0) {
+    Limit("peak resident memory (VmHWM, max of all runs)", std::to_string(g_peakKb) + " kB", "<= 10240 kB",
+          g_peakKb <= 10240);
+  } else {
+    Missing("peak resident memory", "<= 10240 kB", "/proc/PID/status gave no VmHWM", nullptr);
+  }
+  MeasureVirtualClock();
+  std::printf("\n");
+  return PrintTable();
+}

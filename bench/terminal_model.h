@@ -1,0 +1,70 @@
+// A small model of the terminal the benchmark pretends to be: it applies
+// the bytes the program writes to 25 rows of 80 characters and a cursor,
+// for the control sequences ncurses sends to an xterm-like terminal, so the
+// benchmark can tell when a text is really on the screen.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kal::bench {
+
+class TerminalModel {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  TerminalModel();
+
+  // Applies the bytes in order; a sequence may be split across calls.
+  void Feed(std::string_view bytes);
+
+  // Row r (0-based, as the games count) as 80 characters.
+  std::string Row(int row) const;
+  // The same with trailing blanks removed.
+  std::string Text(int row) const;
+  // The cursor, 0-based.
+  int CursorRow() const { return row_; }
+  int CursorColumn() const { return column_; }
+  // Bells received so far.
+  long Bells() const { return bells_; }
+  // Control sequences this model does not know (they would make its
+  // screen wrong, so the benchmark reports them).
+  long Unknown() const { return unknown_; }
+  // All rows, one per line, for a report when a wait fails.
+  std::string Dump() const;
+
+ private:
+  enum class State { Ground, Escape, Charset, Csi, String, StringEscape };
+
+  void Print(char c);
+  void Control(char c);
+  void Escape(char c);
+  void Csi(char final);
+  void LineFeed();
+  void ReverseLineFeed();
+  void ScrollUp(int top, int bottom, int count);
+  void ScrollDown(int top, int bottom, int count);
+  void ClearCells(int row, int from, int to);
+  void MoveTo(int row, int column);
+  int Parameter(std::size_t index, int fallback) const;
+
+  std::array<std::array<char, kColumns>, kRows> cells_;
+  int row_ = 0;
+  int column_ = 0;
+  bool pendingWrap_ = false;
+  int top_ = 0;
+  int bottom_ = kRows - 1;
+  int savedRow_ = 0;
+  int savedColumn_ = 0;
+  char lastPrinted_ = ' ';
+  long bells_ = 0;
+  long unknown_ = 0;
+
+  State state_ = State::Ground;
+  std::string parameters_;  // of the CSI sequence being read
+};
+
+}  // namespace kal::bench
