@@ -46,7 +46,5 @@ e2e_send y
 e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
 e2e_expect_row 3 "                                 NOAH'S ARK"
 e2e_send C-c
-status=$(e2e_wait_exit)
-[ "$status" = 130 ] || e2e_fail "exit status $status"
-e2e_expect_stty_restored
+e2e_expect_exit 130
 e2e_done

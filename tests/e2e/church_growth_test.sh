@@ -40,7 +40,5 @@ e2e_wait_for "DO YOU WANT TO PLAY AGAIN?"
 e2e_send n
 e2e_wait_for "9  THE RAPTURE GAME"
 e2e_send 0
-status=$(e2e_wait_exit)
-[ "$status" = 0 ] || e2e_fail "exit status $status"
-e2e_expect_stty_restored
+e2e_expect_exit 0
 e2e_done

@@ -32,7 +32,5 @@ e2e_wait_for "DO YOU WANT TO PLAY AGAIN?"
 e2e_send N
 e2e_wait_for "INPUT GAME CHOICE NUMBER"
 e2e_send 0
-status=$(e2e_wait_exit)
-[ "$status" = 0 ] || e2e_fail "exit status: expected 0 got $status"
-e2e_expect_stty_restored
+e2e_expect_exit 0
 e2e_done

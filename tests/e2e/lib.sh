@@ -37,6 +37,9 @@ e2e_stop() {
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
 }
 
+# The program's process id (a child of the pane's shell).
+program_pid() { pgrep -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" -f kalventoriumsplendax; }
+
 # The pane's 25 rows as text.
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 # Row N (0-based) of the pane.
@@ -81,6 +84,15 @@ e2e_wait_exit() {
     fi
   done
   cat "$E2E_DIR/status"
+}
+
+# Waits for the program's end and checks its exit status ($1) and that the
+# terminal's modes are as they were; $2 names the case in a failure.
+e2e_expect_exit() {
+  local expected=$1 what=${2:-} status
+  status=$(e2e_wait_exit)
+  [ "$status" = "$expected" ] || e2e_fail "${what:+$what: }exit status $status, expected $expected"
+  e2e_expect_stty_restored
 }
 
 # The terminal's modes must be exactly as they were before the program.

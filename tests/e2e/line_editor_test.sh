@@ -37,9 +37,7 @@ for term in tmux-256color screen; do
   e2e_wait_for "EXCEPT 10 )"
   e2e_send C-c
   e2e_wait_for "*Break*"
-  status=$(e2e_wait_exit)
-  [ "$status" = 130 ] || e2e_fail "Ctrl+C in the editor: exit status $status under $term"
-  e2e_expect_stty_restored
+  e2e_expect_exit 130 "Ctrl+C in the editor under $term"
   e2e_stop
 done
 e2e_done

@@ -86,7 +86,5 @@ e2e_send y
 e2e_wait_for "WHICH DIRECTION"
 
 e2e_send C-c
-status=$(e2e_wait_exit)
-[ "$status" = 130 ] || e2e_fail "exit status $status after Ctrl+C"
-e2e_expect_stty_restored
+e2e_expect_exit 130
 e2e_done

@@ -17,9 +17,7 @@ for term in tmux-256color screen xterm-256color; do
   e2e_expect_row 3 " **                         KALVENTORIUMSPLENDAX                             **"
   e2e_expect_row 10 "        2  MANNA FROM HEAVEN                  7  HEAVENLY MANSIONS"
   e2e_send 0
-  status=$(e2e_wait_exit)
-  [ "$status" = 0 ] || e2e_fail "exit status $status under $term"
-  e2e_expect_stty_restored
+  e2e_expect_exit 0 "under $term"
   # The last screen stays visible above the shell's prompt.
   e2e_screen | grep -qF "KALVENTORIUMSPLENDAX" || e2e_fail "menu not left on the screen under $term"
   e2e_stop

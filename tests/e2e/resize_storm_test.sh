@@ -4,7 +4,6 @@
 # 80 x 25 up.
 source "$(dirname "$0")/lib.sh"
 
-program_pid() { pgrep -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" -f kalventoriumsplendax; }
 ground=$(printf '%77s' '' | tr ' ' '-')
 
 # The rows every screen of a Manna game shows: the ground on row 22, the
@@ -58,7 +57,5 @@ e2e_send n
 e2e_wait_for "KALVENTORIUMSPLENDAX"
 e2e_expect_row 8 "        1  NOAH'S ARK                         6  DANIEL AND THE LIONS"
 e2e_send C-c
-status=$(e2e_wait_exit)
-[ "$status" = 130 ] || e2e_fail "Ctrl+C exit status $status"
-e2e_expect_stty_restored
+e2e_expect_exit 130
 e2e_done

@@ -15,7 +15,5 @@ e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 30
 e2e_wait_for "0  EXIT TO SYSTEM"
 e2e_expect_row 22 "                       PRESS A DIGIT TO CHOOSE, 0 TO LEAVE"
 e2e_send C-c
-status=$(e2e_wait_exit)
-[ "$status" = 130 ] || e2e_fail "Ctrl+C exit status $status"
-e2e_expect_stty_restored
+e2e_expect_exit 130
 e2e_done

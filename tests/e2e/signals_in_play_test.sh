@@ -4,8 +4,6 @@
 # screen visible.
 source "$(dirname "$0")/lib.sh"
 
-program_pid() { pgrep -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" -f kalventoriumsplendax; }
-
 # Starts the program and plays up to a place; sets `shown` to the text that
 # shows the program is there and must still show on its last screen.
 reach() {
@@ -41,9 +39,7 @@ for place in key-wait line-editor pause; do
       kill -s "$end" "$(program_pid)"
       expected=$((128 + $(kill -l "$end")))
     fi
-    status=$(e2e_wait_exit)
-    [ "$status" = "$expected" ] || e2e_fail "$end at the $place: exit status $status, expected $expected"
-    e2e_expect_stty_restored
+    e2e_expect_exit "$expected" "$end at the $place"
     e2e_screen | grep -qF -- "$shown" || e2e_fail "$end at the $place: last screen not visible"
     if [ "$place" = pause ] && e2e_screen | grep -qF "DO YOU WANT TO PLAY AGAIN?"; then
       e2e_fail "$end at the $place: the pause was over before the program ended"

@@ -48,7 +48,5 @@ done
 e2e_send y
 e2e_wait_for "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"
 e2e_send C-c
-status=$(e2e_wait_exit)
-[ "$status" = 130 ] || e2e_fail "Ctrl+C after resuming: exit status $status"
-e2e_expect_stty_restored
+e2e_expect_exit 130
 e2e_done
