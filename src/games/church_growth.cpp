@@ -31,6 +31,7 @@ ShellStep GuessLoop(Program& program);
 
 }  // namespace
 
+// Title, instructions and the difficulty; then a game as on a replay.
 ShellStep ChurchGrowthGame(Program& program) {
   ChurchGrowthVars& v = program.vars.churchGrowth;
   PrintAt(program, 3, 27, "THE CHURCH GROWTH GAME", true);
@@ -47,6 +48,7 @@ ShellStep ChurchGrowthGame(Program& program) {
   return ChurchGrowthReplay(program);
 }
 
+// A new game one level up, with a fresh church and starting membership.
 ShellStep ChurchGrowthReplay(Program& program) {
   ChurchGrowthVars& v = program.vars.churchGrowth;
   v.growthLevel = v.growthLevel + 1;

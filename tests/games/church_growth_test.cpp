@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "games/game_entries.h"
 #include "games/game_table.h"
+#include "support/draws.h"
 #include "support/harness.h"
 
 namespace kal {
@@ -209,6 +212,38 @@ TEST_F(ChurchGrowthTest, GrowthAfterAWrongGuessFollowsTheLevel) {
       EXPECT_EQ(bells[i] - bells[i - 1], growth) << "one bell per new member";
     }
   }
+}
+
+TEST_F(ChurchGrowthTest, AWrongGuessDrawsTheGrowthBeforeTheNewMarks) {
+  // The draws modelled from program start at 25: the starting membership,
+  // a column and one or more rows for every mark, then after the wrong
+  // guess the growth and the marks of the new members.
+  RandomSource model;
+  model.SetState(test::kMenuState);
+  const auto drawMarks = [&](int count) {
+    std::vector<std::pair<int, int>> marks;
+    for (int i = 0; i < count; ++i) {
+      const int column = DrawInRange(model.Next(), 30, 0) * 2 + 4;
+      int row = DrawInRange(model.Next(), 17, 2);
+      while (row >= 9 && row <= 11) row = DrawInRange(model.Next(), 17, 2);
+      marks.emplace_back(row, column);
+    }
+    return marks;
+  };
+  const int start = DrawInRange(model.Next(), 50, 50) + 25;
+  drawMarks(start);
+  const int growth = DrawInRange(model.Next(), 25, 2);
+  const auto newMarks = drawMarks(growth);
+
+  std::vector<std::uint32_t> states;
+  onGuess = [&] { states.push_back(h.random.State()); };
+  PlayFromStart("25\r0\r");
+  ASSERT_EQ(guesses.size(), 2u);
+  EXPECT_EQ(guesses[0].membership, start);
+  EXPECT_EQ(guesses[1].newMembers, growth);
+  EXPECT_EQ(guesses[1].membership, start + growth);
+  EXPECT_EQ(states[1], model.State());
+  for (const auto& [row, column] : newMarks) EXPECT_EQ(h.Row(row)[column], '^') << row << "," << column;
 }
 
 TEST_F(ChurchGrowthTest, FractionalDifficultyNeedsAGuessWithTheSameFraction) {

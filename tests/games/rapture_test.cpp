@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -77,6 +78,7 @@ class RaptureTest : public ::testing::Test {
       // The scene's pauses are the only ones of 100 units that no bell rings.
       if (e.kind == Event::Kind::Sleep && h.program.vars.shell.pauseLength == 100 &&
           lastKind != Event::Kind::Bell) {
+        if (scene.empty()) firstScenePause = screen;
         scene.push_back(RowsOf(screen));
       }
       lastKind = e.kind;
@@ -158,6 +160,7 @@ class RaptureTest : public ::testing::Test {
   std::vector<Screen> letterWaits;
   std::vector<std::string> hitMessages;  // row 21 at every pause of 2500 units
   std::vector<Rising> scene;
+  Screen firstScenePause;
   Event::Kind lastKind = Event::Kind::Poll;
   ShellStep step = ShellStep::TitleScreen;
 };
@@ -215,6 +218,50 @@ TEST_F(RaptureTest, FirstEntryWaitsForYThenBuildsTheField) {
   EXPECT_EQ(Trimmed(field, 22), "");
   // 75 shapes of three draws each, then the column and row of the person.
   EXPECT_EQ(prompts[0].randomState, After(RandomSource::kInitialState, 227));
+}
+
+TEST_F(RaptureTest, SceneryShapesStandWhereTheirDrawsPutThem) {
+  // The state a first game meets after the menu's reseed at program start.
+  constexpr std::uint32_t kStart = 0x805800;
+  h.random.SetState(kStart);
+  PlayFirstEntry();
+  ASSERT_EQ(prompts.size(), 1u);
+
+  // The field built from the same draws: the shapes, the frame over them
+  // and the person.
+  std::vector<std::string> field(21, std::string(80, ' '));
+  auto put = [&](int row, int column, const std::string& text) {
+    field[row].replace(column, text.size(), text);
+  };
+  auto bars = [&](int top, int column) {
+    for (int row = top; row <= top + 5; ++row) put(row, column, "|");
+  };
+  RandomSource source;
+  source.SetState(kStart);
+  std::array<int, 5> kinds{};
+  for (int shape = 0; shape < 75; ++shape) {
+    const int kind = DrawInRange(source.Next(), 5, 0);
+    const int column = DrawInRange(source.Next(), 70, 0);
+    const int top = DrawInRange(source.Next(), 15, 0);
+    ++kinds[kind];
+    if (kind == 0) put(top, column, "---------");
+    if (kind == 1 || kind == 2) put(top, column, "-----");
+    if (kind == 1) bars(top, column + 5);
+    if (kind == 2 || kind == 3) bars(top, column);
+    if (kind == 4) put(top + 5, column, "---------");
+  }
+  for (int count : kinds) EXPECT_GT(count, 0) << "every kind of shape takes part";
+  put(0, 0, std::string(77, '-'));
+  put(20, 0, std::string(77, '-'));
+  for (int row = 1; row <= 19; ++row) {
+    put(row, 0, "|");
+    put(row, 76, "|");
+  }
+  const int column = DrawInRange(source.Next(), 74, 1);
+  const int row = DrawInRange(source.Next(), 18, 1);
+  put(row, column, "P");
+
+  for (int r = 0; r <= 20; ++r) EXPECT_EQ(prompts[0].screen.Row(r + 1), field[r]) << r;
 }
 
 TEST_F(RaptureTest, HitRingsTwiceLeavesAYAndBringsANewPersonAtOnce) {
@@ -373,6 +420,23 @@ TEST_F(RaptureTest, RaptureWithNoneWitnessedShowsOnlyTheTRisingAndPeople) {
     }
   }
   EXPECT_EQ(prompts.size(), v.opportunities);
+  // Every miss draws first, with the chance narrowing as the opportunities
+  // grow: the integer part of r x (31 - opportunities).
+  auto chanceDraw = [](std::uint32_t from, float opportunities) {
+    RandomSource source;
+    source.SetState(from);
+    return static_cast<float>(DrawInRange(source.Next(), 31 - opportunities, 0));
+  };
+  for (std::size_t i = 1; i < prompts.size(); ++i) {
+    EXPECT_EQ(prompts[i].vars.raptureDraw,
+              chanceDraw(prompts[i - 1].randomState, prompts[i].vars.opportunities))
+        << prompts[i].vars.opportunities;
+  }
+  EXPECT_EQ(v.raptureDraw, chanceDraw(prompts.back().randomState, v.opportunities));
+  // The "T" rises in the column of the draw that follows the last miss's.
+  RandomSource source;
+  source.SetState(After(prompts.back().randomState, 1));
+  EXPECT_EQ(At(firstScenePause, 21, DrawInRange(source.Next(), 75, 0)), 'T');
 
   EXPECT_EQ(scene, ExpectedScene(0));
   EXPECT_EQ(h.Text(8), kRaptureMessage);
