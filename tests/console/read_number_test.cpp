@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,54 +7,10 @@
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/program_end.h"
+#include "support/scripted_platform.h"
 
 namespace kal {
 namespace {
-
-// Keys for one question and what the console did with them. The console's
-// tests link only the console, so this small platform stands in for the
-// scripted one of the program's tests.
-class KeyScript : public Platform {
- public:
-  struct OutOfKeys {};
-
-  void TypeText(const std::string& text) {
-    for (char c : text) keys_.push_back(Key(1, c));
-  }
-  void Type(const Key& key, int times = 1) {
-    for (int i = 0; i < times; ++i) keys_.push_back(key);
-  }
-  int Bells() const { return bells_; }
-  // The cursor as the player saw it at each key wait: row, logical column.
-  const std::vector<std::pair<int, int>>& CursorsAtWaits() const { return cursors_; }
-
-  void Show(const Screen& screen) override { shown_ = &screen; }
-  Key TakeKey() override { return keys_.empty() ? "" : Next(); }
-  Key WaitKey() override {
-    if (keys_.empty()) throw OutOfKeys{};
-    if (shown_ != nullptr) cursors_.emplace_back(shown_->CursorRow(), shown_->CursorColumn());
-    return Next();
-  }
-  void Sleep(double) override {}
-  void Bell() override { ++bells_; }
-  bool BreakRequested() const override {
-    for (const Key& key : keys_) {
-      if (key == "\x03") return true;
-    }
-    return false;
-  }
-
- private:
-  Key Next() {
-    Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  std::deque<Key> keys_;
-  const Screen* shown_ = nullptr;
-  std::vector<std::pair<int, int>> cursors_;
-  int bells_ = 0;
-};
 
 const Key kLeft = ExtendedKey(scan::kLeft), kHome = ExtendedKey(scan::kHome);
 const Key kEnd = ExtendedKey(scan::kEnd), kInsert = ExtendedKey(scan::kInsert);
@@ -81,8 +36,18 @@ class ReadNumberTest : public ::testing::Test {
     return {console_.screen().CursorRow(), console_.screen().CursorColumn()};
   }
 
-  KeyScript keys_;
+  void SetUp() override {
+    // The cursor as the player saw it at each key wait: row, logical column.
+    keys_.onEvent = [this](const Screen& screen, const test::ScriptedPlatform::Event& event) {
+      if (event.kind == test::ScriptedPlatform::Event::Kind::Wait) {
+        cursorsAtWaits_.emplace_back(screen.CursorRow(), screen.CursorColumn());
+      }
+    };
+  }
+
+  test::ScriptedPlatform keys_;
   Console console_{keys_};
+  std::vector<std::pair<int, int>> cursorsAtWaits_;
 };
 
 TEST_F(ReadNumberTest, EnterOnAnEmptyLineIsZeroAndMovesOneRowDown) {
@@ -103,7 +68,7 @@ TEST_F(ReadNumberTest, TheEntryIsShownAsEditedWithTheCursorAtTheEditPosition) {
   EXPECT_EQ(Text(3), std::string(9, ' ') + "? 9123");
   const std::vector<std::pair<int, int>> cursors = {{3, 12}, {3, 13}, {3, 14}, {3, 15},
                                                     {3, 12}, {3, 12}, {3, 13}, {3, 12}};
-  EXPECT_EQ(keys_.CursorsAtWaits(), cursors);
+  EXPECT_EQ(cursorsAtWaits_, cursors);
   // Enter leaves from the row of the entry whatever the edit position.
   EXPECT_EQ(Cursor(), std::make_pair(4, 1));
 }
@@ -164,19 +129,19 @@ TEST_F(ReadNumberTest, RefusalsNearTheBottomScrollTheWindow) {
 TEST_F(ReadNumberTest, AnEntryWrapsAtColumn80AndEnterBreaksFromTheEditRow) {
   Fill(4, "NEXT ROW");
   keys_.TypeText("1234567890");
-  keys_.Type(kLeft, 3);
+  for (int i = 0; i < 3; ++i) keys_.Type(kLeft);
   keys_.TypeText("\r");
   EXPECT_EQ(AskAt(3, 71), 1234567890.0f);
   EXPECT_EQ(Text(3), std::string(70, ' ') + "? 12345678");
   EXPECT_EQ(Text(4), "90XT ROW");
-  EXPECT_EQ(keys_.CursorsAtWaits().back(), std::make_pair(3, 80));  // on the 8
+  EXPECT_EQ(cursorsAtWaits_.back(), std::make_pair(3, 80));  // on the 8
   EXPECT_EQ(Cursor(), std::make_pair(4, 1));
 }
 
 TEST_F(ReadNumberTest, AnEntryEndingInColumn80LeavesThePendingWrap) {
   keys_.TypeText("12345678\r");
   EXPECT_EQ(AskAt(3, 71), 12345678.0f);
-  EXPECT_EQ(keys_.CursorsAtWaits().back(), std::make_pair(3, 81));
+  EXPECT_EQ(cursorsAtWaits_.back(), std::make_pair(3, 81));
   EXPECT_EQ(Cursor(), std::make_pair(4, 1));
 }
 
