@@ -13,6 +13,7 @@ void Screen::Clear() {
   for (auto& row : cells_) row.fill(' ');
   row_ = 1;
   column_ = 1;
+  ++generation_;
 }
 
 void Screen::MoveCursor(int row, int column, std::string_view where) {
@@ -21,14 +22,17 @@ void Screen::MoveCursor(int row, int column, std::string_view where) {
   }
   row_ = row;
   column_ = column;
+  ++generation_;
 }
 
 void Screen::ScrollWindow() {
   for (int r = 1; r < kWindowRows; ++r) cells_[r - 1] = cells_[r];
   cells_[kWindowRows - 1].fill(' ');
+  ++generation_;
 }
 
 void Screen::LineBreak() {
+  ++generation_;
   column_ = 1;
   if (row_ >= kWindowRows) {
     // Row 25 lies outside the text window: a break there lands on row 24,
@@ -48,6 +52,7 @@ void Screen::PrintChar(char c) {
   }
   cells_[row_ - 1][column_ - 1] = c;
   ++column_;
+  ++generation_;
 }
 
 void Screen::PrintText(std::string_view text, bool endLine) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,11 +50,18 @@ class Screen {
   int VisibleCursorColumn() const { return column_ > kColumns ? kColumns : column_; }
 
   char Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
-  void SetCell(int row, int column, char c) { cells_[row - 1][column - 1] = c; }
+  void SetCell(int row, int column, char c) {
+    cells_[row - 1][column - 1] = c;
+    ++generation_;
+  }
   // Row r (1-based) as an 80-character string.
   std::string Row(int row) const;
   // All 25 rows, each followed by '\n'.
   std::string Dump() const;
+
+  // Counts every change of a cell or of the cursor: a platform that has
+  // shown generation g need not show the screen again while it stays g.
+  std::uint64_t Generation() const { return generation_; }
 
   // Counts the bells printed; a console rings the terminal for each one.
   using BellHook = void (*)(void* context);
@@ -68,6 +76,7 @@ class Screen {
   int column_ = 1;
   BellHook bellHook_ = nullptr;
   void* bellContext_ = nullptr;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace kal

@@ -171,5 +171,30 @@ TEST(ScreenClear, ClearBlanksAll25RowsAndHomesTheCursor) {
   EXPECT_EQ(screen.CursorColumn(), 1);
 }
 
+TEST(ScreenGeneration, EveryChangeOfACellOrTheCursorCountsAndNothingElseDoes) {
+  Screen screen;
+  struct Case {
+    const char* what;
+    void (*change)(Screen&);
+    bool changes;
+  };
+  const Case cases[] = {
+      {"print", [](Screen& s) { s.PrintText("A", false); }, true},
+      {"empty print", [](Screen& s) { s.PrintText("", false); }, false},
+      {"line break", [](Screen& s) { s.LineBreak(); }, true},
+      {"move", [](Screen& s) { s.MoveCursor(3, 4); }, true},
+      {"set cell", [](Screen& s) { s.SetCell(1, 1, 'x'); }, true},
+      {"clear", [](Screen& s) { s.Clear(); }, true},
+      {"scroll", [](Screen& s) { s.ScrollWindow(); }, true},
+      {"reading", [](Screen& s) { (void)s.Dump(); (void)s.Row(1); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = screen.Generation();
+    c.change(screen);
+    EXPECT_EQ(screen.Generation() != before, c.changes);
+  }
+}
+
 }  // namespace
 }  // namespace kal
