@@ -398,7 +398,9 @@ TEST(DanielFarewell, ShowsTheGamesWonThenResetsAndReturnsToTheTitleScreen) {
     // Daniel starts at 600 and takes no time but the farewell's pause and
     // the pause after each move; the clock ends in the menu's first pass
     // after them.
-    const auto moves = std::count_if(c.keys.begin(), c.keys.end(), [](const Key& k) { return k >= "1" && k <= "9"; });
+    const auto moves = std::count_if(c.keys.begin(), c.keys.end(), [](const Key& k) {
+      return k.size() == 1 && k[0] >= '1' && k[0] <= '9';
+    });
     h.platform.EndAt(600 + 400.0 * static_cast<double>(moves) + 2500 + 500);
     Visit(h, c.keys);
     ASSERT_EQ(duringPause.size(), 25u) << c.what;

@@ -323,7 +323,7 @@ TEST_F(ExodusTest, EveryDriveBackIsShownWithTheBandWhereTheyWereCaughtBeforeTheM
   h.random.SetState(start);
   struct Held {
     std::string message;
-    std::string band;  // row 18 from column 2: the band over the caught cell
+    std::string band;   // row 18 from column 2: the band over the caught cell
     std::string above;  // row 17 from column 2
     float loopCounter;
     float timesDrivenBack;
@@ -331,8 +331,8 @@ TEST_F(ExodusTest, EveryDriveBackIsShownWithTheBandWhereTheyWereCaughtBeforeTheM
   std::vector<Held> held;
   h.platform.onEvent = [&](const Screen&, const Event& e) {
     if (e.kind != Event::Kind::Sleep || e.units != kDrivenBackPause) return;
-    held.push_back({h.Text(21), h.Row(18).substr(2, 3), h.Row(17).substr(2, 3), h.program.vars.shell.loopCounter,
-                    v.timesDrivenBack});
+    held.push_back({h.Text(21), h.Row(18).substr(2, 3), h.Row(17).substr(2, 3),
+                    h.program.vars.shell.loopCounter, v.timesDrivenBack});
   };
   Play("1\rXSSSS", 1e6);
   ASSERT_EQ(held.size(), 5u);
