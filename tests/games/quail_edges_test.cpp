@@ -56,7 +56,8 @@ Harness& HideAndPlay(Harness& h, std::uint32_t state, const std::string& keys) {
 }
 
 // Fifty is enough: a pass that reaches it exactly is the last. Forty-nine
-// is not: another pass of three coveys follows. Each pass draws six times.
+// is not: another pass of three coveys follows, which can bring the count
+// up to 61. Each pass draws six times.
 TEST(QuailHidingEdges, FiftyQuailEndTheHidingFortyNineDoNot) {
   // The first states with each of these hidings (the last one is rare, so
   // it is kept here rather than searched for on every run).
@@ -71,6 +72,11 @@ TEST(QuailHidingEdges, FiftyQuailEndTheHidingFortyNineDoNot) {
        [](const std::vector<int>& c) { return c.size() == 6 && c[4] == 49; }},
       {"50 after a later pass, 49 before it", 0x384f5d,
        [](const std::vector<int>& c) { return c.size() >= 7 && c.back() == 50 && c[c.size() - 2] == 49; }},
+      // Forty-nine and twelve more on cells of their own: the most a game
+      // can hide.
+      {"61", 0x000027, [](const std::vector<int>& c) { return c.back() == 61 && c[c.size() - 2] == 49; }},
+      // The most passes any start of the random source needs.
+      {"8 passes", 0x062a10, [](const std::vector<int>& c) { return c.size() == 8; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
