@@ -66,5 +66,30 @@ TEST(MansionsSearchEdges, StartAndApostleAtTheEndsOfTheirRanges) {
   }
 }
 
+// The apostle's draw landing on the start twice in a row is made a third
+// time; the first mansion's doors come from the draw after it.
+TEST(MansionsSearchEdges, ApostleDrawnOnTheStartTwiceIsDrawnAThirdTime) {
+  const std::uint32_t state = FindState([](RandomSource& r) {
+    r.Next();
+    return DrawInRange(r.Next(), 11, -5) == 0 && DrawInRange(r.Next(), 11, -5) == 0 &&
+           DrawInRange(r.Next(), 11, -5) != 0;
+  });
+  RandomSource model;
+  model.SetState(state);
+  const int mansion = DrawInRange(model.Next(), 9000, 1000);
+  model.Next();
+  model.Next();
+  const int apostle = mansion + DrawInRange(model.Next(), 11, -5);
+  const int doorPlan = DrawInRange(model.Next(), 4, 0);
+  Harness h;
+  h.random.SetState(state);
+  h.platform.TypeText("Y");
+  h.RunStep([&] { MansionsGame(h.program); });
+  EXPECT_EQ(h.program.vars.shared.difficulty, apostle);
+  EXPECT_EQ(h.program.vars.mansions.doorPlan, doorPlan);
+  EXPECT_EQ(h.random.State(), model.State());
+  EXPECT_EQ(Inside(h, 4), "MANSION NUMBER " + std::to_string(mansion));
+}
+
 }  // namespace
 }  // namespace kal
