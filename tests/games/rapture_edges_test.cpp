@@ -151,5 +151,29 @@ TEST(RaptureSceneryEdges, ShapesAtTheLastColumnAndRowReachPastTheFrame) {
   }
 }
 
+// A column with a fraction never names the person's place, whatever row
+// the person was drawn on. The cell code row x 75 + column is a single:
+// from row N on (codes of 1024 and more) a fraction below 1/16384 is lost
+// in it, so "N1.00005" and "R1.00005" land on the codes of N1 and R1 and
+// count as hits, while "A1.00005" misses as it should.
+TEST(RapturePersonEdges, DISABLED_FractionalColumnMissesOnEveryRow) {  // fault: the code rounds the fraction away from row N on
+  for (int row : {1, 14, 18}) {
+    SCOPED_TRACE("person in row " + std::to_string(row) + ", column 1");
+    const std::uint32_t state = FindState([&](RandomSource& r) {
+      for (int i = 0; i < kSceneryDraws; ++i) r.Next();
+      const int column = DrawInRange(r.Next(), 74, 1);
+      return column == 1 && DrawInRange(r.Next(), 18, 1) == row;
+    });
+    Harness h;
+    h.random.SetState(state);
+    h.platform.Type("Y");
+    h.platform.TypeText(std::string(1, static_cast<char>('A' + row - 1)) + "1.00005\r");
+    h.RunStep([&] { RaptureGame(h.program); });
+    EXPECT_EQ(h.program.vars.rapture.opportunities, 1);
+    EXPECT_EQ(h.program.vars.rapture.witnessed, 0);
+    EXPECT_EQ(h.platform.Bells(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace kal
