@@ -4,6 +4,7 @@
 // of the field.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,63 @@ TEST(ExodusBandEdges, ABandComesUpToColumn74AndNeverFurther) {
     EXPECT_EQ(h.Row(1).substr(1, 78), std::string(78, '*'));
     EXPECT_EQ(h.Row(19).substr(1, 78), std::string(78, '*'));
     for (int row = 1; row <= 19; ++row) EXPECT_EQ(h.Row(row).substr(77, 2), "**") << "row " << row;
+  }
+}
+
+// Whether `steps` keys from the start of a march at difficulty 50 meet no
+// band, then the roll of the battle that follows.
+int RollAfterAClearWay(RandomSource& r, const std::string& steps) {
+  std::array<std::array<bool, 81>, 27> band{};
+  int row = 18;
+  int column = 3;
+  for (char key : steps) {
+    row += key == 'N' ? -1 : key == 'S' ? 1 : 0;
+    column += key == 'E' ? 1 : key == 'W' ? -1 : 0;
+    if (band[row][column]) return 0;
+    const int bandRow = DrawInRange(r.Next(), 16, 2);
+    const int bandColumn = DrawInRange(r.Next(), 230, 3);
+    if (bandColumn > 74) continue;
+    for (int dr = 0; dr < 2; ++dr) {
+      for (int dc = 0; dc < 3; ++dc) band[bandRow + dr][bandColumn + dc] = true;
+    }
+  }
+  return DrawInRange(r.Next(), 5, 1);
+}
+
+// A battle next to the walls blanks the wall cells its cells fall on: roll
+// 2 in the top row of the field clears the three cells above, in the wall;
+// roll 5 in the last column clears the Israelites' cell and the two right
+// of it, the side wall.
+TEST(ExodusBattleEdges, BattleBesideTheWallsBlanksTheWall) {
+  struct Case {
+    std::string steps;
+    int roll;
+    int row;
+    int column;  // the first cell blanked
+  } cases[] = {
+      {std::string(16, 'N'), 2, 1, 2},
+      {std::string(16, 'N'), 3, 1, 3},
+      {std::string(73, 'E'), 5, 18, 76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.steps[0]) + " x " + std::to_string(c.steps.size()) + ", roll " +
+                 std::to_string(c.roll));
+    Harness h;
+    h.random.SetState(FindState([&](RandomSource& r) { return RollAfterAClearWay(r, c.steps) == c.roll; }));
+    h.platform.TypeText("50\r" + c.steps + "X");
+    h.platform.EndAt(0);
+    h.RunStep([&] { ExodusGame(h.program); });
+    ASSERT_EQ(h.program.vars.exodus.timesDrivenBack, 0);
+    ASSERT_EQ(h.program.vars.shared.battleRoll, c.roll);
+    const int width = c.roll == 3 ? 1 : 3;
+    const std::string wall = c.row == 1 ? std::string(78, '*') : std::string(78, ' ').replace(0, 2, "**").replace(76, 2, "**");
+    std::string expected = wall;
+    expected.replace(c.column - 1, width, std::string(width, ' '));
+    if (c.row == 18) expected.replace(2, 73, h.Row(18).substr(3, 73));
+    EXPECT_EQ(h.Row(c.row).substr(1, 78), expected);
+    // The rest of the walls stand.
+    EXPECT_EQ(h.Row(19).substr(1, 78), std::string(78, '*'));
+    EXPECT_EQ(h.Row(17).substr(77, 2), "**");
   }
 }
 
