@@ -63,15 +63,42 @@ Key Towards(const MosesRodVars& rod, int code) {
   return Key(1, kPad[dr + 1][dc + 1]);
 }
 
-TEST(MosesRodWaterEdges, BatchThatTakesTheWaterLeavesTheOldRockDry) {
-  const std::uint32_t state = StateWhereTheBatchTakesTheWater();
-  RandomSource model;
-  model.SetState(state);
-  const Water water = WaterOfTheFirstTwoBatches(model);
+// A field whose batch of move 23 takes the water, played at difficulty 1
+// with only 9 pressed up to the batch.
+class MosesRodWaterEdges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state = StateWhereTheBatchTakesTheWater();
+    RandomSource model;
+    model.SetState(state);
+    water = WaterOfTheFirstTwoBatches(model);
+  }
 
+  Harness::Result PressNine(Harness& h, int times) {
+    h.random.SetState(state);
+    h.platform.TypeText("1\r" + std::string(times, '9'));
+    return h.RunStep([&] { MosesRodGame(h.program); });
+  }
+
+  std::uint32_t state = 0;
+  Water water;
+};
+
+// One move before the batch the first rock holds the water; the batch of
+// move 23 gives it to one of its own rocks, and both rocks look alike.
+TEST_F(MosesRodWaterEdges, BatchThatTakesTheWaterMovesItToANewRock) {
+  Harness before;
+  PressNine(before, 22);
+  EXPECT_EQ(before.program.vars.shared.difficulty, water.first);
+  Harness after;
+  PressNine(after, 23);
+  EXPECT_EQ(after.program.vars.shared.difficulty, water.afterBatch);
+  EXPECT_EQ(after.Row(water.afterBatch / 80)[water.afterBatch % 80], 'O');
+  EXPECT_EQ(after.Row(water.first / 80)[water.first % 80], 'O');
+}
+
+TEST_F(MosesRodWaterEdges, BatchThatTakesTheWaterLeavesTheOldRockDry) {
   Harness h;
-  h.random.SetState(state);
-  h.platform.TypeText("1\r" + std::string(23, '9'));
   const MosesRodVars& rod = h.program.vars.mosesRod;
   const float& waterCell = h.program.vars.shared.difficulty;
   bool struckTheOldRock = false;
@@ -83,36 +110,13 @@ TEST(MosesRodWaterEdges, BatchThatTakesTheWaterLeavesTheOldRockDry) {
     }
     h.platform.Type(Towards(rod, water.first));
   };
-  const Harness::Result result = h.RunStep([&] { MosesRodGame(h.program); });
-  EXPECT_EQ(result.ending, Harness::Ending::ScriptOver);
+  EXPECT_EQ(PressNine(h, 23).ending, Harness::Ending::ScriptOver);
   ASSERT_TRUE(struckTheOldRock);
   // The rod stands on the old rock and the game goes on: no water, no bell.
   EXPECT_NE(waterCell, water.first);
   EXPECT_EQ(h.platform.Bells(), 0);
   EXPECT_EQ(h.Row(water.first / 80)[water.first % 80], '/');
   EXPECT_EQ(h.Text(22), kPrompt);
-}
-
-// The batch of move 23 gives the water to one of its own rocks: the game
-// knows it there at once.
-TEST(MosesRodWaterEdges, BatchThatTakesTheWaterMovesItToANewRock) {
-  const std::uint32_t state = StateWhereTheBatchTakesTheWater();
-  RandomSource model;
-  model.SetState(state);
-  const Water water = WaterOfTheFirstTwoBatches(model);
-  // One move before the batch the first rock holds it still.
-  Harness before;
-  before.random.SetState(state);
-  before.platform.TypeText("1\r" + std::string(22, '9'));
-  before.RunStep([&] { MosesRodGame(before.program); });
-  EXPECT_EQ(before.program.vars.shared.difficulty, water.first);
-  Harness after;
-  after.random.SetState(state);
-  after.platform.TypeText("1\r" + std::string(23, '9'));
-  after.RunStep([&] { MosesRodGame(after.program); });
-  EXPECT_EQ(after.program.vars.shared.difficulty, water.afterBatch);
-  EXPECT_EQ(after.Row(water.afterBatch / 80)[water.afterBatch % 80], 'O');
-  EXPECT_EQ(after.Row(water.first / 80)[water.first % 80], 'O');
 }
 
 }  // namespace
