@@ -124,7 +124,8 @@ TEST(RandomSourceSweep, ReseedWithEveryWholeNumberADenCanUse) {
     int e = 0;
     while ((n >> (e + 1)) != 0) ++e;
     const std::uint64_t fraction = static_cast<std::uint64_t>(n - (1u << e)) << (52 - e);
-    const std::uint32_t w3 = ((1023u + static_cast<std::uint32_t>(e)) << 4) | static_cast<std::uint32_t>(fraction >> 48);
+    const std::uint32_t w3 =
+        ((1023u + static_cast<std::uint32_t>(e)) << 4) | static_cast<std::uint32_t>(fraction >> 48);
     const std::uint32_t w2 = static_cast<std::uint32_t>(fraction >> 32) & 0xFFFF;
     random.SetState(0xABCDEF);
     random.Reseed(n);

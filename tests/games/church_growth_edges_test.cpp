@@ -58,7 +58,8 @@ TEST(ChurchGrowthEdges, SmallestAndLargestChurchAndGrowth) {
     h.platform.TypeText(std::to_string(c.level) + "\r" + (c.growth == 0 ? "" : "0\r") +
                         std::to_string(membership) + "\r");
     h.RunStep([&] { EXPECT_EQ(ChurchGrowthGame(h.program), ShellStep::PlayAgain); });
-    EXPECT_EQ(h.Text(22), " " + std::to_string(membership) + " IS THE CORRECT MEMBERSHIP. YOU GUESSED IT IN " +
+    EXPECT_EQ(h.Text(22), " " + std::to_string(membership) +
+                              " IS THE CORRECT MEMBERSHIP. YOU GUESSED IT IN " +
                               std::to_string(c.growth == 0 ? 1 : 2) + " TRIES.");
     // One bell per new member, and one for the right guess.
     EXPECT_EQ(h.platform.Bells(), (c.growth == 0 ? 0 : c.growth) + 1);

@@ -32,7 +32,9 @@ struct Placement {
 Placement PlaceDen(RandomSource& random, float& seedBias, float game, int limit) {
   std::array<std::array<bool, 11>, 21> taken{};
   for (int column = 1; column <= 20; ++column) {
-    for (int row = 1; row <= 10; ++row) taken[column][row] = row == 1 || row == 10 || column == 1 || column == 20;
+    for (int row = 1; row <= 10; ++row) {
+      taken[column][row] = row == 1 || row == 10 || column == 1 || column == 20;
+    }
   }
   Placement placement;
   for (int piece = 1; piece <= 21; ++piece) {
@@ -106,7 +108,9 @@ void ExpectSoundDen(const Den& den, const std::string& where) {
     ASSERT_TRUE(row >= 2 && row <= 9 && column >= 2 && column <= 19) << "piece " << k + 1;
     const float expected = k < 5 ? 2 : k == 5 ? 0 : 1;
     ASSERT_EQ(den.cells[column][row], expected) << "piece " << k + 1;
-    for (std::size_t j = 0; j < k; ++j) ASSERT_NE(den.pieces[j], den.pieces[k]) << "pieces " << j + 1 << ", " << k + 1;
+    for (std::size_t j = 0; j < k; ++j) {
+      ASSERT_NE(den.pieces[j], den.pieces[k]) << "pieces " << j + 1 << ", " << k + 1;
+    }
   }
 }
 

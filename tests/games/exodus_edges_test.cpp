@@ -37,7 +37,7 @@ TEST(ExodusBandEdges, ABandComesUpToColumn74AndNeverFurther) {
     int column;
     bool placed;
   } cases[] = {
-      {"1", 2, 74, true},   {"1", 17, 75, false}, {"1", 9, 85, false},   {"50", 17, 74, true},
+      {"1", 2, 74, true},   {"1", 17, 75, false},  {"1", 9, 85, false},  {"50", 17, 74, true},
       {"50", 2, 75, false}, {"50", 9, 232, false}, {"2.5", 17, 3, true}, {"2.5", 2, 90, false},
   };
   for (const Case& c : cases) {
@@ -53,7 +53,8 @@ TEST(ExodusBandEdges, ABandComesUpToColumn74AndNeverFurther) {
     ASSERT_EQ(h.program.vars.exodus.bandColumn, c.column);
     for (int row = 2; row <= 18; ++row) {
       for (int column = 3; column <= 76; ++column) {
-        const bool band = c.placed && row >= c.row && row <= c.row + 1 && column >= c.column && column <= c.column + 2;
+        const bool band =
+            c.placed && row >= c.row && row <= c.row + 1 && column >= c.column && column <= c.column + 2;
         EXPECT_EQ(h.program.vars.grid[row][column], band ? 1 : 0) << row << "," << column;
         char shown = band ? 'A' : ' ';
         // The trail mark is printed before the band, the "I" after it.
@@ -116,7 +117,8 @@ TEST(ExodusBattleEdges, BattleBesideTheWallsBlanksTheWall) {
     ASSERT_EQ(h.program.vars.exodus.timesDrivenBack, 0);
     ASSERT_EQ(h.program.vars.shared.battleRoll, c.roll);
     const int width = c.roll == 3 ? 1 : 3;
-    const std::string wall = c.row == 1 ? std::string(78, '*') : std::string(78, ' ').replace(0, 2, "**").replace(76, 2, "**");
+    const std::string wall =
+        c.row == 1 ? std::string(78, '*') : std::string(78, ' ').replace(0, 2, "**").replace(76, 2, "**");
     std::string expected = wall;
     expected.replace(c.column - 1, width, std::string(width, ' '));
     if (c.row == 18) expected.replace(2, 73, h.Row(18).substr(3, 73));

@@ -70,7 +70,8 @@ TEST(MannaReachEdges, PieceAsFarAsThePollsAllowIsCaughtOnlyWithEveryKey) {
 
   // 6 moves from 40 to 52 and 15 keys that move nothing, then a "<" at
   // every poll of the second piece: the basket ends at 12.
-  const Game tooFar = Play(StateForPieces(52, 10), std::string(6, '>') + std::string(15, 'x') + std::string(20, '<'));
+  const Game tooFar =
+      Play(StateForPieces(52, 10), std::string(6, '>') + std::string(15, 'x') + std::string(20, '<'));
   ASSERT_GE(tooFar.caughtPieces.size(), 1u);
   EXPECT_EQ(tooFar.caughtPieces[0], 0);
   EXPECT_TRUE(tooFar.caughtPieces.size() == 1 || tooFar.caughtPieces[1] != 1);
@@ -84,7 +85,10 @@ TEST(MannaMessageEdges, SecondPieceBlanksOneCharacterOfTheMessageOnlyInsideIt) {
     int column;
     const char* message;
   } cases[] = {
-      {32, "YOU MISSED IT!"}, {34, "Y U MISSED IT!"}, {46, "YOU MISSED IT "}, {48, "YOU MISSED IT!"},
+      {32, "YOU MISSED IT!"},
+      {34, "Y U MISSED IT!"},
+      {46, "YOU MISSED IT "},
+      {48, "YOU MISSED IT!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("second piece in column " + std::to_string(c.column));

@@ -156,7 +156,8 @@ TEST(RaptureSceneryEdges, ShapesAtTheLastColumnAndRowReachPastTheFrame) {
 // from row N on (codes of 1024 and more) a fraction below 1/16384 is lost
 // in it, so "N1.00005" and "R1.00005" land on the codes of N1 and R1 and
 // count as hits, while "A1.00005" misses as it should.
-TEST(RapturePersonEdges, DISABLED_FractionalColumnMissesOnEveryRow) {  // fault: the code rounds the fraction away from row N on
+// Disabled until mended: the single-precision cell code loses the fraction.
+TEST(RapturePersonEdges, DISABLED_FractionalColumnMissesOnEveryRow) {
   for (int row : {1, 14, 18}) {
     SCOPED_TRACE("person in row " + std::to_string(row) + ", column 1");
     const std::uint32_t state = FindState([&](RandomSource& r) {
