@@ -1,8 +1,8 @@
 // Daniel's dens over every start a visit can have. The game reseeds with 9
 // on entry, so a visit depends only on the low byte of the random state at
 // entry (256 values, all of which the menu can hand over) and on the battle
-// roll Exodus may have left (0 to 5). Every den of the den is placed by
-// attempts that reseed and try again until they find an empty cell; these
+// roll Exodus may have left (0 to 5). Every den is placed by attempts
+// that reseed and try again until they find an empty cell; these
 // tests make sure that every one of those starts places its dens, and how.
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ TEST(DanielEveryVisit, LongVisitsFromEveryStartAlwaysPlaceTheirDens) {
       }
     }
   }
-  EXPECT_LE(mostAttempts, 27);
+  EXPECT_EQ(mostAttempts, 27);
 }
 
 }  // namespace

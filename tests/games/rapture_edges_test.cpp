@@ -25,6 +25,15 @@ void SkipToTheFirstGuess(RandomSource& r) {
   for (int i = 0; i < kSceneryDraws + 2; ++i) r.Next();
 }
 
+// The first state whose field puts its first person at (row, column).
+std::uint32_t StateForFirstPerson(int row, int column) {
+  return FindState([&](RandomSource& r) {
+    for (int i = 0; i < kSceneryDraws; ++i) r.Next();
+    const int drawnColumn = DrawInRange(r.Next(), 74, 1);
+    return drawnColumn == column && DrawInRange(r.Next(), 18, 1) == row;
+  });
+}
+
 // The chance draws of `misses` misses in a row from the start of a field:
 // a miss draws once, and every second one moves the person (two draws).
 std::vector<int> ChanceDraws(RandomSource& r, int misses) {
@@ -100,11 +109,7 @@ TEST(RapturePersonEdges, PersonInTheFirstAndLastPlaceIsHit) {
   } cases[] = {{1, 1, "A1\r"}, {18, 74, "R74\r"}, {18, 1, "r01\r"}, {1, 74, "a74\r"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    const std::uint32_t state = FindState([&](RandomSource& r) {
-      for (int i = 0; i < kSceneryDraws; ++i) r.Next();
-      const int column = DrawInRange(r.Next(), 74, 1);
-      return column == c.column && DrawInRange(r.Next(), 18, 1) == c.row;
-    });
+    const std::uint32_t state = StateForFirstPerson(c.row, c.column);
     Harness h;
     h.random.SetState(state);
     h.platform.Type("Y");
@@ -160,11 +165,7 @@ TEST(RaptureSceneryEdges, ShapesAtTheLastColumnAndRowReachPastTheFrame) {
 TEST(RapturePersonEdges, DISABLED_FractionalColumnMissesOnEveryRow) {
   for (int row : {1, 14, 18}) {
     SCOPED_TRACE("person in row " + std::to_string(row) + ", column 1");
-    const std::uint32_t state = FindState([&](RandomSource& r) {
-      for (int i = 0; i < kSceneryDraws; ++i) r.Next();
-      const int column = DrawInRange(r.Next(), 74, 1);
-      return column == 1 && DrawInRange(r.Next(), 18, 1) == row;
-    });
+    const std::uint32_t state = StateForFirstPerson(row, 1);
     Harness h;
     h.random.SetState(state);
     h.platform.Type("Y");
