@@ -48,11 +48,10 @@ Hiding Hide(RandomSource& random) {
 
 // Hides from `state` and waits at the field for the first guess, with
 // `keys` typed after the "Y".
-Harness& HideAndPlay(Harness& h, std::uint32_t state, const std::string& keys) {
+void HideAndPlay(Harness& h, std::uint32_t state, const std::string& keys) {
   h.random.SetState(state);
   h.platform.TypeText("Y" + keys);
   h.RunStep([&] { QuailGame(h.program); });
-  return h;
 }
 
 // Fifty is enough: a pass that reaches it exactly is the last. Forty-nine
