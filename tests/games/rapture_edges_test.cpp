@@ -159,10 +159,9 @@ TEST(RaptureSceneryEdges, ShapesAtTheLastColumnAndRowReachPastTheFrame) {
 // A column with a fraction never names the person's place, whatever row
 // the person was drawn on. The cell code row x 75 + column is a single:
 // from row N on (codes of 1024 and more) a fraction below 1/16384 is lost
-// in it, so "N1.00005" and "R1.00005" land on the codes of N1 and R1 and
-// count as hits, while "A1.00005" misses as it should.
-// Disabled until mended: the single-precision cell code loses the fraction.
-TEST(RapturePersonEdges, DISABLED_FractionalColumnMissesOnEveryRow) {
+// in it, so "N1.00005" and "R1.00005" land on the codes of N1 and R1; they
+// must miss all the same, as "A1.00005" does.
+TEST(RapturePersonEdges, FractionalColumnMissesOnEveryRow) {
   for (int row : {1, 14, 18}) {
     SCOPED_TRACE("person in row " + std::to_string(row) + ", column 1");
     const std::uint32_t state = StateForFirstPerson(row, 1);
