@@ -28,7 +28,7 @@ run: configure
 	  [ $$status -eq 0 ] || [ $$status -eq 130 ] || exit $$status
 
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # bin/kalventoriumsplendax, stripped, and share/man/man6/kalventoriumsplendax.6
 # under PREFIX. What was installed is recorded in INSTALLED, with DESTDIR in
