@@ -163,7 +163,8 @@ void MeasureStart(const std::string& program, const std::string& term) {
     floor.Stop();
   }
   const double median = Median(times);
-  Limit(name, Format("%.1f ms", median) + Format(" (max %.1f)", *std::max_element(times.begin(), times.end())),
+  Limit(name,
+        Format("%.1f ms", median) + Format(" (max %.1f)", *std::max_element(times.begin(), times.end())),
         "<= 50 ms", median <= 50);
   if (floorTimes.size() == times.size()) {
     const double floorMedian = Median(floorTimes);
@@ -213,8 +214,8 @@ struct Blink {
   long long cpuFrom = -1;
   long long cpuTo = -1;
 
-  // Takes the screen after a read; true once the last pass is counted.
-  bool Note(const PtySession& session, Clock::time_point at) {
+  // Takes the screen after a read.
+  void Note(const PtySession& session, Clock::time_point at) {
     const bool now = PromptShown(session.Screen());
     if (now && !showing && shown.size() <= kBlinkPasses) {
       shown.push_back(at);
@@ -223,8 +224,9 @@ struct Blink {
       if (shown.size() == 1 + kBlinkPasses) cpuTo = session.CpuNanoseconds();
     }
     showing = now;
-    return shown.size() > kBlinkPasses;
   }
+  // True once the last pass is counted.
+  bool Done() const { return shown.size() > kBlinkPasses; }
 };
 
 // The title menu left alone for 100 passes, side by side with its floor,
@@ -257,7 +259,7 @@ void MeasureMenu(const std::string& program, const std::string& term) {
       sessions,
       [&](std::size_t which, Clock::time_point at, std::size_t) {
         blinks[which].Note(*sessions[which], at);
-        return blinks[0].shown.size() > kBlinkPasses && (!floor || blinks[1].shown.size() > kBlinkPasses);
+        return blinks[0].Done() && (!floor || blinks[1].Done());
       },
       milliseconds(static_cast<long>(kPassMs * (kBlinkPasses + 10))));
   const Blink& blink = blinks[0];
@@ -331,7 +333,8 @@ void MeasureQuail(const std::string& program, const std::string& term) {
   session.Drain(seconds(10));
   const long long cpuTo = session.CpuNanoseconds();
   if (cpuFrom < 0 || cpuTo < 0) {
-    Missing("CPU at Quail's key wait (10 s)", "<= 0.2 %", "/proc/PID/task/*/schedstat could not be read", nullptr);
+    Missing("CPU at Quail's key wait (10 s)", "<= 0.2 %", "/proc/PID/task/*/schedstat could not be read",
+            nullptr);
   } else {
     const double cpu = CpuPercent(cpuTo - cpuFrom, Clock::now() - from);
     Limit("CPU at Quail's key wait (10 s)", Format("%.3f %%", cpu), "<= 0.2 %", cpu <= 0.2);

@@ -21,7 +21,8 @@ namespace kal::bench {
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-PtySession::PtySession(const std::string& program, const std::string& term, const std::vector<std::string>& args) {
+PtySession::PtySession(const std::string& program, const std::string& term,
+                       const std::vector<std::string>& args) {
   struct winsize size {};
   size.ws_row = TerminalModel::kRows;
   size.ws_col = TerminalModel::kColumns;
@@ -70,7 +71,8 @@ bool PtySession::ReadOnce(int timeoutMs, std::size_t* got) {
 
 bool PtySession::ReadUntil(const Observer& observer, Clock::duration timeout) {
   return ReadUntilAll(
-      {this}, [&](std::size_t, Clock::time_point at, std::size_t bytes) { return observer(at, bytes); }, timeout);
+      {this}, [&](std::size_t, Clock::time_point at, std::size_t bytes) { return observer(at, bytes); },
+      timeout);
 }
 
 bool PtySession::ReadUntilAll(const std::vector<PtySession*>& sessions, const EachObserver& observer,

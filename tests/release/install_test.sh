@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install puts the program, stripped, and its manual under the prefix,
-# also staged under DESTDIR, and the installed program runs; `make uninstall` removes
-# exactly what `make install` put there, even after another install (as
-# `make package` makes one) has rewritten CMake's install manifest.
+# also staged under DESTDIR, and the installed program runs; `make
+# uninstall` removes exactly what `make install` put there, even after
+# another install (as `make package` makes one) has rewritten CMake's
+# install manifest.
 source "$(dirname "$0")/lib.sh" "$@"
 
 expect_installed() {
