@@ -99,3 +99,24 @@ SOAK_SEED ?= 1
 soak: configure
 	cmake --build $(BUILD) -j $(JOBS) --target soak
 	$(BUILD)/tests/soak --keys $(SOAK_KEYS) --seed $(SOAK_SEED)
+
+# ---------------------------------------------------------------------------
+# The browser edition: one self-contained page built by emscripten, its
+# benchmark and its tests in Chromium (`npm ci` installs what drives it).
+# Nothing above needs any of it.
+# ---------------------------------------------------------------------------
+WEB_BUILD ?= build-web
+WEB_PAGE := $(WEB_BUILD)/kalventoriumsplendax.html
+WEB_SOURCES := $(wildcard src/console/*.h src/console/*.cpp src/shell/* src/games/* src/web/*)
+
+.PHONY: web bench-web
+web: $(WEB_PAGE)
+
+$(WEB_PAGE): $(WEB_SOURCES)
+	src/web/build.sh $@
+
+# The page's size, start, echo, idle processor time and blink beside their
+# limits, in about a minute; a report, not a test.
+bench-web: web
+	@test -d node_modules/playwright-core || { echo "playwright-core is not installed: run npm ci" >&2; exit 1; }
+	node bench/web/bench.js $(WEB_PAGE)

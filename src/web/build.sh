@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the page: the console, the shell and the games with the browser
+# platform, compiled by emscripten into one HTML file that holds its script
+# and its WebAssembly, so that it works opened straight from disk.
+# Usage: build.sh OUTPUT.html [extra em++ flags, e.g. -sASSERTIONS=1]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+output=${1:?usage: build.sh OUTPUT.html [em++ flags]}
+shift
+
+command -v em++ >/dev/null || {
+  echo "em++ not found: install the Debian package emscripten" >&2
+  exit 1
+}
+# Debian installs emscripten's JavaScript helpers (acorn) under
+# /usr/share/nodejs, which a Node from elsewhere does not search.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+sources=()
+for source in "$root"/src/console/*.cpp "$root"/src/shell/*.cpp "$root"/src/games/*.cpp "$root"/src/web/*.cpp; do
+  case $source in */terminal_platform.cpp) continue ;; esac
+  sources+=("$source")
+done
+
+mkdir -p "$(dirname "$output")"
+# MINIFY_HTML is off: its htmlmin step fails under a Python other than
+# Debian's, and the page is mostly the program anyway.
+# Every import that suspends the program must be named for Asyncify; one
+# left out works for a while, then fails after a few dozen keys.
+em++ -std=c++20 -O2 -fexceptions -I"$root/src" "${sources[@]}" \
+  -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" \
+  -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=['_main','_kal_web_key'] \
+  --shell-file "$root/src/web/shell.html" \
+  --pre-js "$root/src/web/keymap.js" --pre-js "$root/src/web/page.js" \
+  "$@" -o "$output"
