@@ -1,0 +1,45 @@
+// The browser's keydown events against the keys the terminal edition
+// produces for the same key presses.
+'use strict';
+const assert = require('assert/strict');
+const { test } = require('node:test');
+const kalKeys = require('../../src/web/keymap.js');
+
+const EXT = kalKeys.EXTENDED;
+const event = (key, extra = {}) => ({ key, code: '', ctrlKey: false, altKey: false, metaKey: false, shiftKey: false, ...extra });
+
+test('each key press becomes the terminal edition\'s key', () => {
+  const cases = [
+    [event('a'), 97], [event('A', { shiftKey: true }), 65], [event(' '), 32], [event('~'), 126],
+    [event('Enter'), 13], [event('Enter', { code: 'NumpadEnter' }), 13], [event('Escape'), 27],
+    [event('Backspace'), 8], [event('Tab'), 9], [event('Tab', { shiftKey: true }), EXT + 0],
+    [event('ArrowUp'), EXT + 72], [event('ArrowDown'), EXT + 80], [event('ArrowLeft'), EXT + 75],
+    [event('ArrowRight'), EXT + 77], [event('Home'), EXT + 71], [event('End'), EXT + 79],
+    [event('PageUp'), EXT + 73], [event('PageDown'), EXT + 81], [event('Insert'), EXT + 82],
+    [event('Delete'), EXT + 83], [event('F1'), EXT + 59], [event('F10'), EXT + 68],
+    [event('F11'), EXT + 133], [event('F12'), EXT + 134],
+    [event('ArrowLeft', { ctrlKey: true }), EXT + 115], [event('ArrowRight', { ctrlKey: true }), EXT + 116],
+    [event('End', { ctrlKey: true }), EXT + 117], [event('c', { ctrlKey: true }), 3],
+    // The keypad: digits with Num Lock on, cursor keys with it off.
+    [event('7', { code: 'Numpad7' }), 55], [event('Home', { code: 'Numpad7' }), EXT + 71],
+    [event('ArrowUp', { code: 'Numpad8' }), EXT + 72], [event('.', { code: 'NumpadDecimal' }), 46],
+    [event('Clear', { code: 'Numpad5' }), EXT + 0],
+    // AltGr types its character.
+    [event('@', { ctrlKey: true, altKey: true }), 64],
+  ];
+  for (const [e, code] of cases) assert.equal(kalKeys.fromEvent(e)?.code, code, JSON.stringify(e));
+});
+
+test('the browser keeps its shortcuts, reload, full screen and developer tools', () => {
+  const left = [
+    event('r', { ctrlKey: true }), event('v', { ctrlKey: true }), event('PageUp', { ctrlKey: true }),
+    event('f', { altKey: true }), event('a', { metaKey: true }), event('é'), event('Dead'), event('Shift'),
+  ];
+  for (const e of left) assert.equal(kalKeys.fromEvent(e), null, JSON.stringify(e));
+  for (const key of ['F5', 'F11', 'F12']) assert.equal(kalKeys.fromEvent(event(key)).prevent, false, key);
+  for (const key of ['F1', 'Tab', 'Backspace', 'a']) assert.equal(kalKeys.fromEvent(event(key)).prevent, true, key);
+});
+
+test('a pasted text types its characters, a line end as one Enter', () => {
+  assert.deepEqual(kalKeys.fromText('1 a\r\n2\n\t€'), [49, 32, 97, 13, 50, 13, 9]);
+});
