@@ -11,7 +11,6 @@
 //               shows TEXT, prints it and stops
 // Blank lines and lines starting with "#" are skipped. The output is the 25
 // rows, then "cursor ROW COLUMN", then "ended STATUS" if the program ended.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>

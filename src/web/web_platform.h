@@ -28,7 +28,7 @@ class WebPlatform final : public Platform {
   // until the player asks for a new start.
   void End(int status);
   // A key from the page, in the form above. False when the queue was full
-  // and the key dropped (the page has rung the bell for the run of drops).
+  // and the key dropped; the first drop of a run rings the bell.
   bool Press(int code);
 
   void Show(const Screen& screen) override;
