@@ -243,17 +243,57 @@ test('the browser keeps its action only for the keys the program leaves it', asy
   await closePage(page);
 });
 
-test('a paste types its characters as keys', async () => {
-  const page = await openPage();
+// Dispatches a paste of `text` on the screen, as the browser does for Ctrl+V.
+async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.getElementById('terminal').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  }, text);
+}
+
+test('a paste types its characters as keys, as far as the key queue holds them', async () => {
+  const page = await openPage({ spyOnAudio: true });
   await page.keyboard.press('2');
   await waitForText(page, 'INPUT GAME SPEED');
-  await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.setData('text/plain', '7x\r\n');
-    document.getElementById('terminal').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-  });
+  await paste(page, '7x\r\n');
   // "7x" is no number: the editor says so and asks again.
   await waitForText(page, 'Redo from start');
+  await closePage(page);
+
+  // Quail waits for "y" and takes every other key in silence: of a paste of
+  // 299 "n" and a "y", the queue of 256 keys keeps only "n"s, and the drop
+  // rings the bell once.
+  const quail = await openPage({ spyOnAudio: true });
+  await quail.keyboard.press('3');
+  await waitForText(quail, 'ARE YOU READY TO BEGIN GAME?');
+  await paste(quail, 'n'.repeat(299) + 'y');
+  assert.equal(await quail.evaluate(() => window.tonesStarted), 1);
+  assert.match(await quail.textContent('#screen'), /ARE YOU READY TO BEGIN GAME\?/);
+  await quail.keyboard.press('y');
+  await waitForText(quail, 'HORIZONAL? (A-Z)');
+  await closePage(quail);
+});
+
+test('a Show redraws only the rows that changed', async () => {
+  const page = await openPage();
+  // Over more than a pass of the menu only the prompt's row changes.
+  const changed = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const rows = Array.from(document.getElementById('screen').childNodes).filter((_, i) => i % 2 === 0);
+        const seen = new Set();
+        const observer = new MutationObserver((records) => {
+          for (const record of records) seen.add(rows.indexOf(record.target) + 1);
+        });
+        observer.observe(document.getElementById('screen'), { subtree: true, characterData: true, childList: true });
+        setTimeout(() => {
+          observer.disconnect();
+          resolve([...seen]);
+        }, 1300);
+      }),
+  );
+  assert.deepEqual(changed, [19]);
   await closePage(page);
 });
 
