@@ -116,7 +116,7 @@ $(WEB_PAGE): $(WEB_SOURCES)
 	src/web/build.sh $@
 
 # The page's size, start, echo, idle processor time and blink beside their
-# limits, in about 70 seconds; a report, not a test.
+# limits, in about 80 seconds; a report, not a test.
 bench-web: web
 	@test -d node_modules/playwright-core || { echo "playwright-core is not installed: run npm ci" >&2; exit 1; }
 	node bench/web/bench.js $(WEB_PAGE)

@@ -91,14 +91,17 @@ async function main() {
       '5 ms, 20 ms', echo <= 5 && echo99 <= 20);
     await editor.close();
 
-    // Quail's first question is a key wait; the menu blinks on. Both pages
-    // at once, the menu's blink measured over its first 100 passes.
+    // Quail's first question is a key wait; the menu blinks on. One page at
+    // a time, so that the one measured is the one in front; the menu's
+    // blink is timed over its first 100 passes.
     const waiting = await open(context);
     await waiting.keyboard.press('3');
     await waitForText(waiting, 'ARE YOU READY TO BEGIN GAME?');
-    const menu = await open(context);
-    const [atWait, atMenu] = await Promise.all([cpuShare(waiting, 10), cpuShare(menu, 10)]);
+    const atWait = await cpuShare(waiting, 10);
+    await waiting.close();
     report(`CPU at Quail's key wait, over ${atWait.elapsed.toFixed(1)} s`, `${atWait.share.toFixed(2)} %`, 'at most 0.5 %', atWait.share <= 0.5);
+    const menu = await open(context);
+    const atMenu = await cpuShare(menu, 10);
     report(`CPU at the blinking title menu, over ${atMenu.elapsed.toFixed(1)} s`, `${atMenu.share.toFixed(2)} %`, 'at most 2 %', atMenu.share <= 2);
     await menu.waitForFunction(() => window.bench.prompts.length > 100, null, { timeout: 90000, polling: 1000 });
     const prompts = await menu.evaluate(() => window.bench.prompts);

@@ -297,7 +297,7 @@ test('a Show redraws only the rows that changed', async () => {
   await closePage(page);
 });
 
-test('the screen keeps its 80:25 shape at any window size, without a scroll bar', async () => {
+test('the screen keeps its 80:25 shape at any window size, without a scroll bar, the cursor on its cell', async () => {
   const page = await openPage();
   const shapes = [];
   for (const [width, height] of [[1280, 720], [1920, 1080], [1024, 768], [800, 600]]) {
@@ -306,13 +306,20 @@ test('the screen keeps its 80:25 shape at any window size, without a scroll bar'
     const box = await page.evaluate(() => {
       const screen = document.getElementById('screen').getBoundingClientRect();
       const root = document.documentElement;
+      const cursor = document.getElementById('cursor').getBoundingClientRect();
+      const data = document.getElementById('screen').dataset;
+      const cellWidth = screen.width / 80;
+      const cellHeight = screen.height / 25;
       return {
+        onCell:
+          Math.abs(cursor.left - screen.left - (data.cursorColumn - 1) * cellWidth) < 1 &&
+          Math.abs(cursor.top - screen.top - (data.cursorRow - 1) * cellHeight) < 1,
         ratio: screen.width / screen.height,
         fits: root.scrollWidth <= innerWidth && root.scrollHeight <= innerHeight,
         help: document.getElementById('help').getBoundingClientRect().bottom <= innerHeight,
       };
     });
-    assert.ok(box.fits && box.help, `${width} x ${height}: ${JSON.stringify(box)}`);
+    assert.ok(box.fits && box.help && box.onCell, `${width} x ${height}: ${JSON.stringify(box)}`);
     shapes.push(box.ratio);
   }
   for (const ratio of shapes) assert.ok(Math.abs(ratio - shapes[0]) / shapes[0] < 0.03, `${shapes}`);
