@@ -34,7 +34,11 @@ var kalPage = (function () {
     terminal.addEventListener('mousedown', function () { terminal.focus(); });
     document.addEventListener('paste', onPaste);
     muteSwitch.checked = readMuted();
-    muteSwitch.addEventListener('change', function () { writeMuted(muteSwitch.checked); });
+    // The switch hands the keyboard back to the screen, so play goes on.
+    muteSwitch.addEventListener('change', function () {
+      writeMuted(muteSwitch.checked);
+      terminal.focus();
+    });
     window.addEventListener('resize', fit);
     fit();
     document.body.dataset.state = 'running';

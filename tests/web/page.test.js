@@ -193,8 +193,8 @@ test('the bell sounds through Web Audio from the first key, unless muted, and th
   await page.keyboard.press('x');  // no such direction: the bell
   await page.waitForFunction(() => window.tonesStarted === 1);
 
+  // The switch hands the keyboard straight back to the screen.
   await page.check('#mute');
-  await page.click('#screen');
   await waitForText(page, 'WHICH DIRECTION');
   await page.keyboard.press('x');
   await waitForText(page, "YOU CAN'T GO THAT DIRECTION");
