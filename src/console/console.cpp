@@ -22,18 +22,14 @@ void Console::RingBell(void* self) {
   console->Sleep(kBellUnits);
 }
 
+// The break ends the program with the screen as it stands: the platform's
+// end keeps it, and showing it first would wait for nothing.
 void Console::CheckBreak() {
-  if (!inLineEditor_ && platform_.BreakRequested()) {
-    platform_.Show(screen_);
-    throw ProgramEnd{kExitBreak};
-  }
+  if (!inLineEditor_ && platform_.BreakRequested()) throw ProgramEnd{kExitBreak};
 }
 
 Key Console::Filter(Key key) {
-  if (!inLineEditor_ && key.size() == 1 && key[0] == ctrl::kBreak) {
-    platform_.Show(screen_);
-    throw ProgramEnd{kExitBreak};
-  }
+  if (!inLineEditor_ && key.size() == 1 && key[0] == ctrl::kBreak) throw ProgramEnd{kExitBreak};
   return key;
 }
 
