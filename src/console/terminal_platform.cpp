@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ constexpr double kForever = -1;
 constexpr int kMaxReadsAtOnce = 64;
 // Once the player has asked to end, the program has this long to leave the
 // terminal tidy; a write stuck on a stopped terminal cannot hold it longer.
-constexpr unsigned kEndWithinSeconds = 1;
+constexpr long kEndWithinNs = 500'000'000;
 
 // Set by the signal handlers, read by the waits.
 volatile sig_atomic_t g_terminate = 0;  // the signal that asks us to end
@@ -63,6 +64,8 @@ volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_suspend = 0;
 volatile sig_atomic_t g_continued = 0;
 int g_wakePipe[2] = {-1, -1};
+timer_t g_watchdog{};
+bool g_haveWatchdog = false;
 
 // For the emergency restore: the modes to put back and the string that
 // leaves the alternate screen, prepared before anything can go wrong.
@@ -93,7 +96,11 @@ void EmergencyRestore() {
 void OnTerminate(int signal) {
   g_terminate = signal;
   // A watchdog for a write that a stopped terminal holds (see OnWatchdog).
-  alarm(kEndWithinSeconds);
+  if (g_haveWatchdog) {
+    struct itimerspec once {};
+    once.it_value.tv_nsec = kEndWithinNs;
+    timer_settime(g_watchdog, 0, &once, nullptr);
+  }
   WakeUp();
 }
 void OnResize(int) {
@@ -118,11 +125,14 @@ void OnFatalSignal(int signal) {
   raise(signal);
 }
 
-// The alarm rings only when an end asked for by a signal has not come
-// within its second: output is stuck on a stopped terminal. The program
-// ends from here with the status the signal asked for.
+// The watchdog's alarm rings only when an end asked for by a signal has not
+// come in its time: output is stuck on a stopped terminal. The program ends
+// from here with the status the signal asked for.
 void OnWatchdog(int signal) {
-  if (g_terminate == 0) OnFatalSignal(signal);
+  if (g_terminate == 0) {
+    OnFatalSignal(signal);
+    return;
+  }
   EmergencyRestore();
   _exit(128 + g_terminate);
 }
@@ -152,6 +162,10 @@ void InstallHandlers() {
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnFatalSignal, true);
   Install(SIGALRM, OnWatchdog, false);
+  struct sigevent alarm {};
+  alarm.sigev_notify = SIGEV_SIGNAL;
+  alarm.sigev_signo = SIGALRM;
+  g_haveWatchdog = timer_create(CLOCK_MONOTONIC, &alarm, &g_watchdog) == 0;
 }
 
 double NowMs() {
@@ -320,7 +334,7 @@ int NcursesTerminal::Close(const Screen& last, int status) {
   // The program's own end waits out its last pause; a break or a signal
   // never waits, and a signal during that pause ends it as at any wait.
   try {
-    if (!break_ && g_terminate == 0 && !tooSmall_ && ServeOwedTime() && !tooSmall_) Draw(last);
+    if (!hungUp_ && !break_ && g_terminate == 0 && !tooSmall_ && ServeOwedTime() && !tooSmall_) Draw(last);
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
@@ -405,6 +419,15 @@ void NcursesTerminal::Redraw() {
     }
     // The cursor out of the notice's way where there is room for it.
     move(LINES - 1, notice.size() < cells ? COLS - 1 : 0);
+    if (cells == 1 && tigetflag(const_cast<char*>("xenl")) > 0) {
+      // ncurses leaves the bottom-right cell blank when no cell precedes
+      // it; a terminal that holds the wrap there takes the one character
+      // written straight, the carriage return putting its cursor back.
+      refresh();
+      const char text[] = {notice[0], '\r'};
+      [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text, sizeof text);
+      return;
+    }
   } else {
     for (int r = 1; r <= Screen::kRows; ++r) DrawRow(r);
     move(drawnRow_ - 1, drawnColumn_ - 1);

@@ -19,13 +19,14 @@ trap e2e_cleanup EXIT
 
 # Starts the program in a shell inside an 80 x 25 pane, under TERM ($1,
 # default tmux-256color). The shell records `stty -g` before and after, and
-# the program's exit status, then waits so the pane stays readable.
+# the program's exit status, then waits so the pane stays readable. Shell
+# commands in E2E_BEFORE run just before the program (a trap, a ulimit).
 e2e_start() {
   local term=${1:-tmux-256color}
   E2E_SOCKET="kal-e2e-$$-$RANDOM"
   rm -f "$E2E_DIR"/stty.* "$E2E_DIR/status" "$E2E_DIR/output"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "stty -g > '$E2E_DIR/stty.before'; TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
+    "stty -g > '$E2E_DIR/stty.before'; ${E2E_BEFORE:-} TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
   e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
   e2e_tmux pipe-pane -o -t "$E2E_SESSION" "cat >> '$E2E_DIR/output'"
   e2e_wait_for "KALVENTORIUMSPLENDAX"
