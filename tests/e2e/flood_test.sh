@@ -15,20 +15,6 @@ paste_file() {
   e2e_tmux paste-buffer -t "$E2E_SESSION"
 }
 
-# Waits up to $2 seconds for process $1 to be gone.
-expect_gone() {
-  local pid=$1 limit=$2 waited=0
-  while kill -0 "$pid" 2>/dev/null; do
-    sleep 0.1
-    waited=$((waited + 1))
-    if [ "$waited" -ge $((limit * 10)) ]; then
-      e2e_fail "$3: the program still runs after ${limit}s"
-      kill -KILL "$pid" 2>/dev/null
-      return 1
-    fi
-  done
-}
-
 # Sets output on the terminal of process $1 stopped (TCOOFF) or going (TCOON).
 output_flow() {
   python3 -c 'import os, sys, termios
@@ -59,7 +45,7 @@ pid=$(program_pid)
 paste_file "$E2E_DIR/arrows"
 sleep 0.3
 kill -TERM "$pid"
-expect_gone "$pid" 2 "SIGTERM with a backlog"
+e2e_expect_gone "$pid" 2 "SIGTERM with a backlog"
 e2e_expect_exit 143 "SIGTERM with a backlog"
 e2e_stop
 
@@ -73,7 +59,7 @@ for hangup in "" "trap '' HUP;"; do
   paste_file "$E2E_DIR/arrows"
   sleep 0.3
   e2e_stop
-  expect_gone "$pid" 2 "the terminal closed${hangup:+ with SIGHUP ignored}"
+  e2e_expect_gone "$pid" 2 "the terminal closed${hangup:+ with SIGHUP ignored}"
 done
 
 # SIGTERM while the terminal takes no output: the program ends all the same.
@@ -82,7 +68,7 @@ pid=$(program_pid)
 output_flow "$pid" off
 sleep 1  # the blink's next write is now stuck
 kill -TERM "$pid"
-expect_gone "$pid" 2 "SIGTERM with output stopped"
+e2e_expect_gone "$pid" 2 "SIGTERM with output stopped"
 output_flow "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" on
 e2e_expect_exit 143 "SIGTERM with output stopped"
 e2e_done

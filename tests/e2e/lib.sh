@@ -87,6 +87,23 @@ e2e_wait_exit() {
   cat "$E2E_DIR/status"
 }
 
+# Waits up to $2 seconds for process $1 to be gone; $3 names the case.
+e2e_expect_gone() {
+  local pid=$1 limit=$2 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ "$waited" -ge $((limit * 10)) ]; then
+      e2e_fail "${3:+$3: }the program still runs after ${limit}s"
+      kill -KILL "$pid" 2>/dev/null
+      return 1
+    fi
+  done
+}
+
+# CPU time of process $1 so far, in clock ticks.
+e2e_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
 # Waits for the program's end and checks its exit status ($1) and that the
 # terminal's modes are as they were; $2 names the case in a failure.
 e2e_expect_exit() {
