@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -168,9 +168,7 @@ void InstallHandlers() {
   g_haveWatchdog = timer_create(CLOCK_MONOTONIC, &alarm, &g_watchdog) == 0;
 }
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-}
+double NowMs() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
 
 // TERM as a message may show it: bytes outside printable ASCII as \xHH, so
 // that no escape sequence in it reaches the terminal, and cut short.
@@ -246,13 +244,13 @@ class NcursesTerminal final : public TerminalPlatform {
   bool open_ = false;
   KeyDecoder decoder_;
   KeyQueue queue_;
-  bool break_ = false;      // Ctrl+C has arrived
-  bool hungUp_ = false;     // the terminal is gone: nothing more is written
-  bool tooSmall_ = false;   // the notice shows instead of the screen
+  bool break_ = false;     // Ctrl+C has arrived
+  bool hungUp_ = false;    // the terminal is gone: nothing more is written
+  bool tooSmall_ = false;  // the notice shows instead of the screen
   PauseChain chain_;
-  bool owed_ = false;       // the pauses' time up to the chain's deadline is not yet slept
-  bool serving_ = false;    // owed time is being slept
-  bool cutShort_ = false;   // a break ended owed time early
+  bool owed_ = false;      // the pauses' time up to the chain's deadline is not yet slept
+  bool serving_ = false;   // owed time is being slept
+  bool cutShort_ = false;  // a break ended owed time early
   // What the player sees: the rows and cursor last handed to ncurses, and
   // the screen model and generation they came from.
   std::array<std::string, Screen::kRows> drawn_;
