@@ -248,9 +248,10 @@ class NcursesTerminal final : public TerminalPlatform {
   bool hungUp_ = false;    // the terminal is gone: nothing more is written
   bool tooSmall_ = false;  // the notice shows instead of the screen
   PauseChain chain_;
-  bool owed_ = false;      // the pauses' time up to the chain's deadline is not yet slept
-  bool serving_ = false;   // owed time is being slept
-  bool cutShort_ = false;  // a break ended owed time early
+  bool owed_ = false;           // the pauses' time up to the chain's deadline is not yet slept
+  bool serving_ = false;        // owed time is being slept
+  bool cutShort_ = false;       // a break ended owed time early
+  bool seenSincePoll_ = false;  // drawn or rung since the last poll
   // What the player sees: the rows and cursor last handed to ncurses, and
   // the screen model and generation they came from.
   std::array<std::string, Screen::kRows> drawn_;
@@ -371,6 +372,7 @@ void NcursesTerminal::Draw(const Screen& screen) {
   drawnGeneration_ = screen.Generation();
   move(drawnRow_ - 1, drawnColumn_ - 1);
   refresh();
+  seenSincePoll_ = true;
 }
 
 void NcursesTerminal::Show(const Screen& screen) {
@@ -567,6 +569,11 @@ void NcursesTerminal::WaitUntilLargeEnough() {
 
 Key NcursesTerminal::TakeKey() {
   WaitUntilLargeEnough();
+  // A poll takes the keys that have come by now without waiting; only a
+  // loop of polls and pauses that shows nothing at all has its time slept
+  // here, so that it waits rather than spins.
+  if (!seenSincePoll_) ServeOwedTime();
+  seenSincePoll_ = false;
   Pump(0);
   return queue_.Pop();
 }
@@ -597,6 +604,7 @@ void NcursesTerminal::Sleep(double units) {
 void NcursesTerminal::Bell() {
   if (!ServeOwedTime()) return;
   beep();
+  seenSincePoll_ = true;
 }
 
 }  // namespace
