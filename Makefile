@@ -4,6 +4,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 # Where `make install` puts the program; DESTDIR stages it for a package.
 PREFIX ?= /usr/local
 DESTDIR ?=
+# CMake's build runs make again beneath this one, and each of those makes
+# would announce every directory it enters and leaves: the compiler's
+# warnings and the tests' results are what a reader should see.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all configure run test clean install install-built uninstall package
 
@@ -16,24 +20,28 @@ configure:
 	@command -v c++ >/dev/null || { echo "no C++ compiler found: install the Debian package g++" >&2; exit 1; }
 	@cmake -S . -B $(BUILD) >/dev/null
 
-run: all
-	./$(BUILD)/kalventoriumsplendax
+# The program alone, without the tests, then a game. Ctrl+C (130) and "0"
+# (0) are a player's ways out, not failures; any other status is one.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kalventoriumsplendax
+	@./$(BUILD)/kalventoriumsplendax; status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 130 ] || exit $$status
 
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# bin/kalventoriumsplendax and share/man/man6/kalventoriumsplendax.6 under
-# PREFIX. What was installed is recorded in INSTALLED, with DESTDIR in front:
-# CMake's own install_manifest.txt is rewritten by every `make package` with
-# the package's paths, so it cannot tell `make uninstall` what to remove.
+# bin/kalventoriumsplendax, stripped, and share/man/man6/kalventoriumsplendax.6
+# under PREFIX. What was installed is recorded in INSTALLED, with DESTDIR in
+# front: CMake's own install_manifest.txt is rewritten by every `make package`
+# with the package's paths, so it cannot tell `make uninstall` what to remove.
 INSTALLED ?= $(BUILD)/installed_files.txt
 
 install: all
-	@$(MAKE) --no-print-directory install-built
+	@$(MAKE) install-built
 
 # The install step alone, of what is already built.
 install-built:
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > "$(INSTALLED)"
 
 # Removes exactly the files of the last `make install`.

@@ -1,17 +1,20 @@
 // The performance figures of the program, each beside its limit, in one
 // run: the built program on a pseudo-terminal this command drives itself,
-// then the games on the virtual clock. Exit status 1 when a limit is
-// broken, 2 when a figure could not be measured at all.
+// beside the floors that show what its screens cost at the least, then the
+// games on the virtual clock. Exit status 1 when a limit is broken, 2 when
+// a figure could not be measured at all.
 //
 //   bench [PROGRAM [TERM]]
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +32,8 @@ using std::chrono::seconds;
 
 // The menu's prompt: shown 200 units, blank 400, one unit a millisecond.
 constexpr double kPassMs = 600;
+// The menu's CPU may cost at most this many times its floor's.
+constexpr double kMenuCpuRatio = 1.5;
 constexpr int kBlinkPasses = 100;
 constexpr int kStarts = 20;
 constexpr int kLatencyKeys = 300;
@@ -110,94 +115,201 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
 }
 
-double CpuPercent(long ticks, Clock::duration over) {
-  const double cpuSeconds = static_cast<double>(ticks) / static_cast<double>(PtySession::TicksPerSecond());
-  return 100.0 * cpuSeconds / std::chrono::duration<double>(over).count();
+double CpuPercent(long long ns, Clock::duration over) {
+  return 100.0 * static_cast<double>(ns) / 1e9 / std::chrono::duration<double>(over).count();
 }
 
+bool PromptShown(const TerminalModel& s) { return Has(s.Text(18), "INPUT GAME CHOICE NUMBER"); }
+
+// The screen's rows down to its last one with text, trailing blanks removed.
+std::vector<std::string> Rows(const TerminalModel& s) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < TerminalModel::kRows; ++r) rows.push_back(s.Text(r));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// Exec to the complete title screen of one start, in milliseconds, or a
+// negative value when it never completed (and then the figure is missing).
+double TimeStart(PtySession& session, const std::string& name, const std::string& limit) {
+  Clock::time_point at;
+  if (!session.WaitFor(TitleComplete, seconds(5), &at)) {
+    Missing(name, limit, "the title screen never completed", &session);
+    return -1;
+  }
+  return Milliseconds(at - session.Started());
+}
+
+// The program's starts and those of its floor, an ncurses program painting
+// the same title screen, taken in turn.
 void MeasureStart(const std::string& program, const std::string& term) {
-  Progress("start to the complete title screen, 20 starts");
+  Progress("start to the complete title screen, 20 starts beside the ncurses floor");
+  const std::string name = "start to complete title screen (median of 20)";
+  const std::string ratioName = "start time against an ncurses program painting it (median of 20 each)";
   std::vector<double> times;
+  std::vector<double> floorTimes;
+  std::vector<std::string> rows;
   for (int i = 0; i < kStarts; ++i) {
     PtySession session(program, term);
-    Clock::time_point at;
-    if (!session.WaitFor(TitleComplete, seconds(5), &at)) {
-      Missing("start to complete title screen (median of 20)", "<= 50 ms", "the title screen never completed",
-              &session);
-      return;
-    }
-    times.push_back(Milliseconds(at - session.Started()));
+    const double ms = TimeStart(session, name, "<= 50 ms");
+    if (ms < 0) return;
+    times.push_back(ms);
+    if (rows.empty()) rows = Rows(session.Screen());
     NotePeak(session);
     session.Stop();
+    if (floorTimes.size() < times.size() - 1) continue;  // the floor failed before
+    PtySession floor(KAL_BENCH_TITLE_FLOOR, term, rows);
+    const double floorMs = TimeStart(floor, ratioName, "reported");
+    if (floorMs >= 0) floorTimes.push_back(floorMs);
+    floor.Stop();
   }
   const double median = Median(times);
-  Limit("start to complete title screen (median of 20)",
+  Limit(name,
         Format("%.1f ms", median) + Format(" (max %.1f)", *std::max_element(times.begin(), times.end())),
         "<= 50 ms", median <= 50);
+  if (floorTimes.size() == times.size()) {
+    const double floorMedian = Median(floorTimes);
+    Report(ratioName, Format("%.2f times", median / floorMedian) + Format(" (%.2f ms", median) +
+                          Format(" / %.2f ms)", floorMedian));
+  }
 }
 
-// The title menu left alone: its blink timed over 100 passes, its output
-// per pass and its CPU time over the first 10 s or so.
-void MeasureMenu(const std::string& program, const std::string& term) {
-  Progress("the title menu's blink, 100 passes (about a minute)");
-  PtySession session(program, term);
-  if (!session.WaitFor(TitleComplete, seconds(5))) {
-    Missing("menu blink over 100 passes", "60000 ms +- 0.5 %", "the title screen never completed", &session);
-    return;
-  }
+// The bytes the program writes for its title screen and for one pass of
+// the menu's blink, the prompt shown and then blanked: the menu's floor
+// writes these.
+struct MenuBytes {
+  std::string title;
+  std::string shown;
+  std::string blanked;
+};
+
+// Reads the program from its start until its prompt has appeared three
+// times. The second pass is the one kept, past anything the first one
+// still draws.
+bool CaptureMenu(PtySession& session, MenuBytes* bytes) {
+  // The title, then the prompt shown, blanked, shown, blanked.
+  std::vector<std::string> segments(1);
+  bool showing = false;
+  const bool done = session.ReadUntil(
+      [&](Clock::time_point, std::size_t) {
+        const bool now = PromptShown(session.Screen());
+        if (now != showing) segments.emplace_back();
+        showing = now;
+        if (segments.size() == 6) return true;
+        segments.back() += session.LastRead();
+        return false;
+      },
+      seconds(5));
+  if (!done) return false;
+  *bytes = {segments[0], segments[3], segments[4]};
+  return true;
+}
+
+// One blinking menu as the benchmark sees it: each appearance of the
+// prompt, the bytes read by then, and the CPU time at the first and the
+// last appearance counted.
+struct Blink {
+  bool showing = false;
   std::vector<Clock::time_point> shown;
   std::vector<std::size_t> bytesAt;
-  bool showing = false;
-  long ticksFrom = 0;
-  long ticksTo = 0;
-  Clock::time_point cpuFrom;
-  Clock::time_point cpuTo;
-  // 17 passes: 10.2 s of blinking, from one appearance to another.
-  constexpr std::size_t kCpuPasses = 17;
-  const bool done = session.ReadUntil(
-      [&](Clock::time_point at, std::size_t) {
-        const bool now = Has(session.Screen().Text(18), "INPUT GAME CHOICE NUMBER");
-        if (now && !showing) {
-          shown.push_back(at);
-          bytesAt.push_back(session.BytesRead());
-          if (shown.size() == 1) {
-            ticksFrom = session.CpuTicks();
-            cpuFrom = Clock::now();
-          }
-          if (shown.size() == 1 + kCpuPasses) {
-            ticksTo = session.CpuTicks();
-            cpuTo = Clock::now();
-          }
-        }
-        showing = now;
-        return shown.size() > kBlinkPasses;
+  long long cpuFrom = -1;
+  long long cpuTo = -1;
+
+  // Takes the screen after a read.
+  void Note(const PtySession& session, Clock::time_point at) {
+    const bool now = PromptShown(session.Screen());
+    if (now && !showing && shown.size() <= kBlinkPasses) {
+      shown.push_back(at);
+      bytesAt.push_back(session.BytesRead());
+      if (shown.size() == 1) cpuFrom = session.CpuNanoseconds();
+      if (shown.size() == 1 + kBlinkPasses) cpuTo = session.CpuNanoseconds();
+    }
+    showing = now;
+  }
+  // True once the last pass is counted.
+  bool Done() const { return shown.size() > kBlinkPasses; }
+};
+
+// The title menu left alone for 100 passes, side by side with its floor,
+// which writes the same bytes on the same schedule: its blink timed, its
+// output per pass, and its CPU time, alone and against the floor's.
+void MeasureMenu(const std::string& program, const std::string& term) {
+  Progress("the title menu's blink, 100 passes beside its floor (about a minute)");
+  const char* blinkName = "menu blink over 100 passes (nominal 60000 ms)";
+  const char* ratioName = "menu CPU against a program writing its bytes (100 passes each)";
+  const std::string ratioLimit = Format("<= %.1f times", kMenuCpuRatio);
+  PtySession session(program, term);
+  MenuBytes bytes;
+  if (!CaptureMenu(session, &bytes)) {
+    Missing(blinkName, "within 0.5 %", "the prompt did not blink three times", &session);
+    return;
+  }
+  const bool replayable = (bytes.title + bytes.shown + bytes.blanked).find('\0') == std::string::npos;
+  std::unique_ptr<PtySession> floor;
+  if (replayable) {
+    floor = std::make_unique<PtySession>(KAL_BENCH_MENU_FLOOR, term,
+                                         std::vector<std::string>{bytes.title, bytes.shown, bytes.blanked});
+  } else {
+    Missing(ratioName, ratioLimit, "the menu's bytes hold a NUL, which no argument can carry", nullptr);
+  }
+  std::vector<PtySession*> sessions{&session};
+  if (floor) sessions.push_back(floor.get());
+  std::array<Blink, 2> blinks;  // the program's, the floor's
+  blinks[0].showing = true;
+  const bool done = PtySession::ReadUntilAll(
+      sessions,
+      [&](std::size_t which, Clock::time_point at, std::size_t) {
+        blinks[which].Note(*sessions[which], at);
+        return blinks[0].Done() && (!floor || blinks[1].Done());
       },
       milliseconds(static_cast<long>(kPassMs * (kBlinkPasses + 10))));
+  const Blink& blink = blinks[0];
   if (!done) {
-    Missing("menu blink over 100 passes", "60000 ms +- 0.5 %",
-            "the prompt appeared only " + std::to_string(shown.size()) + " times", &session);
+    Missing(blinkName, "within 0.5 %",
+            "the prompt appeared only " + std::to_string(blink.shown.size()) + " times, its floor's " +
+                std::to_string(blinks[1].shown.size()),
+            &session);
     return;
   }
   const double nominal = kPassMs * kBlinkPasses;
-  const double measured = Milliseconds(shown.back() - shown.front());
+  const double measured = Milliseconds(blink.shown.back() - blink.shown.front());
   const double error = 100.0 * (measured - nominal) / nominal;
-  Limit("menu blink over 100 passes (nominal 60000 ms)",
-        Format("%.1f ms", measured) + Format(" (%+.3f %%)", error), "within 0.5 %", std::fabs(error) <= 0.5);
+  Limit(blinkName, Format("%.1f ms", measured) + Format(" (%+.3f %%)", error), "within 0.5 %",
+        std::fabs(error) <= 0.5);
 
   std::size_t most = 0;
   std::size_t total = 0;
-  for (std::size_t i = 1; i < bytesAt.size(); ++i) {
-    most = std::max(most, bytesAt[i] - bytesAt[i - 1]);
-    total += bytesAt[i] - bytesAt[i - 1];
+  for (std::size_t i = 1; i < blink.bytesAt.size(); ++i) {
+    most = std::max(most, blink.bytesAt[i] - blink.bytesAt[i - 1]);
+    total += blink.bytesAt[i] - blink.bytesAt[i - 1];
   }
   Limit("bytes per blink of the menu prompt (show + blank, max of 100)",
         std::to_string(most) + Format(" (mean %.1f)", static_cast<double>(total) / kBlinkPasses), "<= 64",
         most <= 64);
 
-  const double cpu = CpuPercent(ticksTo - ticksFrom, cpuTo - cpuFrom);
-  Limit("CPU at the blinking title menu (10.2 s)", Format("%.2f %%", cpu), "<= 1 %", cpu <= 1.0);
+  const char* cpuName = "CPU at the blinking title menu (100 passes)";
+  if (blink.cpuFrom < 0 || blink.cpuTo < 0) {
+    Missing(cpuName, "<= 1 %", "/proc/PID/task/*/schedstat could not be read", nullptr);
+  } else {
+    const long long ns = blink.cpuTo - blink.cpuFrom;
+    const double cpu = CpuPercent(ns, blink.shown.back() - blink.shown.front());
+    Limit(cpuName, Format("%.3f %%", cpu) + Format(" (%.1f ms)", static_cast<double>(ns) / 1e6), "<= 1 %",
+          cpu <= 1.0);
+    const Blink& least = blinks[1];
+    if (floor && least.cpuFrom >= 0 && least.cpuTo >= 0 && least.cpuTo > least.cpuFrom) {
+      const long long floorNs = least.cpuTo - least.cpuFrom;
+      const double ratio = static_cast<double>(ns) / static_cast<double>(floorNs);
+      Limit(ratioName,
+            Format("%.2f times", ratio) + Format(" (%.1f ms", static_cast<double>(ns) / 1e6) +
+                Format(" / %.1f ms)", static_cast<double>(floorNs) / 1e6),
+            ratioLimit, ratio <= kMenuCpuRatio);
+    } else if (floor) {
+      Missing(ratioName, ratioLimit, "the floor's CPU time could not be read", floor.get());
+    }
+  }
   NotePeak(session);
   session.Stop();
+  if (floor) floor->Stop();
 }
 
 // Quail: the CPU at its key wait for 10 s, then a whole game guessed spot
@@ -217,11 +329,17 @@ void MeasureQuail(const std::string& program, const std::string& term) {
             &session);
     return;
   }
-  const long ticksFrom = session.CpuTicks();
+  const long long cpuFrom = session.CpuNanoseconds();
   const auto from = Clock::now();
   session.Drain(seconds(10));
-  const double cpu = CpuPercent(session.CpuTicks() - ticksFrom, Clock::now() - from);
-  Limit("CPU at Quail's key wait (10 s)", Format("%.2f %%", cpu), "<= 0.2 %", cpu <= 0.2);
+  const long long cpuTo = session.CpuNanoseconds();
+  if (cpuFrom < 0 || cpuTo < 0) {
+    Missing("CPU at Quail's key wait (10 s)", "<= 0.2 %", "/proc/PID/task/*/schedstat could not be read",
+            nullptr);
+  } else {
+    const double cpu = CpuPercent(cpuTo - cpuFrom, Clock::now() - from);
+    Limit("CPU at Quail's key wait (10 s)", Format("%.3f %%", cpu), "<= 0.2 %", cpu <= 0.2);
+  }
 
   session.Type("y");
   auto prompt = [](const TerminalModel& s) {

@@ -13,15 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace kal::bench {
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-PtySession::PtySession(const std::string& program, const std::string& term) {
+PtySession::PtySession(const std::string& program, const std::string& term,
+                       const std::vector<std::string>& args) {
   struct winsize size {};
   size.ws_row = TerminalModel::kRows;
   size.ws_col = TerminalModel::kColumns;
@@ -30,7 +31,10 @@ PtySession::PtySession(const std::string& program, const std::string& term) {
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
     setenv("TERM", term.c_str(), 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     std::fprintf(stderr, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
     _exit(127);
   }
@@ -44,31 +48,49 @@ PtySession::~PtySession() {
   if (master_ >= 0) close(master_);
 }
 
-bool PtySession::ReadOnce(int timeoutMs, std::size_t* got) {
+bool PtySession::ReadAvailable(std::size_t* got) {
   *got = 0;
-  struct pollfd fd = {master_, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
-  if (ready <= 0) return true;
   char buffer[65536];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   // EIO: every holder of the terminal's other side has closed it.
   if (n == 0) return false;
   if (n < 0) return errno == EINTR || errno == EAGAIN;
   bytesRead_ += static_cast<std::size_t>(n);
-  screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  lastRead_.assign(buffer, static_cast<std::size_t>(n));
+  screen_.Feed(lastRead_);
   *got = static_cast<std::size_t>(n);
   return true;
 }
 
+bool PtySession::ReadOnce(int timeoutMs, std::size_t* got) {
+  *got = 0;
+  struct pollfd fd = {master_, POLLIN, 0};
+  if (poll(&fd, 1, timeoutMs) <= 0) return true;
+  return ReadAvailable(got);
+}
+
 bool PtySession::ReadUntil(const Observer& observer, Clock::duration timeout) {
+  return ReadUntilAll(
+      {this}, [&](std::size_t, Clock::time_point at, std::size_t bytes) { return observer(at, bytes); },
+      timeout);
+}
+
+bool PtySession::ReadUntilAll(const std::vector<PtySession*>& sessions, const EachObserver& observer,
+                              Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;
+  std::vector<pollfd> fds;
+  for (const PtySession* session : sessions) fds.push_back({session->master_, POLLIN, 0});
   for (;;) {
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) return false;
     const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-    std::size_t got = 0;
-    if (!ReadOnce(ms, &got)) return false;
-    if (got > 0 && observer(Clock::now(), got)) return true;
+    if (poll(fds.data(), fds.size(), ms) <= 0) continue;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+      if (fds[i].revents == 0) continue;
+      std::size_t got = 0;
+      if (!sessions[i]->ReadAvailable(&got)) return false;
+      if (got > 0 && observer(i, Clock::now(), got)) return true;
+    }
   }
 }
 
@@ -102,25 +124,19 @@ void PtySession::Type(std::string_view keys) {
   }
 }
 
-long PtySession::CpuTicks() const {
-  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // The command name in field 2 may hold blanks; the fields after it do not.
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  // Field 3 comes first here; utime and stime are fields 14 and 15.
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number == 14) utime = std::atol(field.c_str());
-    if (number == 15) stime = std::atol(field.c_str());
+long long PtySession::CpuNanoseconds() const {
+  std::error_code error;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid_) + "/task", error);
+  if (error) return -1;
+  long long total = 0;
+  for (const auto& task : tasks) {
+    std::ifstream file(task.path() / "schedstat");
+    long long ns = -1;
+    if (!(file >> ns)) return -1;
+    total += ns;
   }
-  return utime + stime;
+  return total;
 }
-
-long PtySession::TicksPerSecond() { return sysconf(_SC_CLK_TCK); }
 
 long PtySession::PeakResidentKb() const {
   std::ifstream file("/proc/" + std::to_string(pid_) + "/status");

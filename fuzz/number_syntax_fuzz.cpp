@@ -39,7 +39,8 @@ std::string WithoutBlanks(const std::string& entry) {
 }
 
 // The decimal form with blanks already gone: sign, digits with at most one
-// point (at least one digit), then E or D, a sign and digits, each optional.
+// point (at least one digit), then optionally E or D with an optional sign
+// and at least one digit.
 bool IsPlainDecimal(const std::string& text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -57,6 +58,7 @@ bool IsPlainDecimal(const std::string& text) {
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size() || !IsDigit(text[i])) return false;
     while (i < text.size() && IsDigit(text[i])) ++i;
   }
   return i == text.size();

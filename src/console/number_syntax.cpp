@@ -103,9 +103,11 @@ ParsedNumber ParseDecimal(const std::string& text) {
       negative = text[i] == '-';
       ++i;
     }
-    // An exponent letter without digits stands for a power of 0. Its
+    // The exponent is the letter, a sign and digits: without digits there
+    // is none, and the letter left over makes the entry no number. The
     // digits are held to a bound far past every float: at most 255 digits
     // are typed, so the exact value's size is still decided correctly.
+    if (i == text.size() || !IsDigit(text[i])) return Invalid();
     constexpr long long kExponentBound = 100000;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
       if (exponent < kExponentBound) exponent = exponent * 10 + (text[i] - '0');

@@ -28,6 +28,8 @@ constexpr float kDenRows = 10;
 constexpr float kLions = 5;
 constexpr float kDanielPiece = 6;
 constexpr float kPieces = 21;
+// How long the den stands drawn again after a move, with its message.
+constexpr float kLionsMovedPause = 400;
 
 // What each cell code looks like on the den.
 constexpr std::string_view kCellText[] = {"  ", "O ", "@ ", "T "};
@@ -168,6 +170,12 @@ void PlayTurns(Program& program) {
   Console& console = program.console;
   for (;;) {
     DrawDen(program);
+    // The last key's message is read beside the lions' new places, before
+    // a result or the prompt covers it.
+    if (d.danielMoves > 0) {
+      program.vars.shell.pauseLength = kLionsMovedPause;
+      Pause(program);
+    }
     d.denRow = d.pieceRow[Index(kDanielPiece)];
     d.denColumn = d.pieceColumn[Index(kDanielPiece)];
     // Daniel's mark comes off before he moves; his step puts it back.

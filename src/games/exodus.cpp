@@ -30,6 +30,9 @@ constexpr float kPromisedColumn = 76;
 constexpr float kMaxDrivenBack = 5;
 // A poll that finds no key waits this long, so the position blinks.
 constexpr float kIdlePause = 40;
+// How long the player is shown where the Amorites caught him, and why,
+// before the march starts again or the game is over.
+constexpr float kDrivenBackPause = 1500;
 
 // Grid index of a position, which is always a whole number here.
 int Cell(float position) { return static_cast<int>(std::nearbyint(position)); }
@@ -237,7 +240,9 @@ void ClearCells(Program& program, float row, float column, int count) {
 }
 
 // The Amorites take the cell the Israelites reached and the cells round it
-// and above; no draw decides where.
+// and above; no draw decides where. The message and the band stay in view
+// for a while: the next march's key line covers the message, and after the
+// fifth time the game ends.
 void DriveBack(Program& program) {
   ExodusVars& v = program.vars.exodus;
   PrintAt(program, 21, 0, kDrivenBack, true);
@@ -245,6 +250,8 @@ void DriveBack(Program& program) {
   v.bandRow = v.israelitesRow - 1;
   v.bandColumn = v.israelitesColumn - 1;
   PlaceBand(program);
+  program.vars.shell.pauseLength = kDrivenBackPause;
+  Pause(program);
 }
 
 void Won(Program& program) {

@@ -16,6 +16,7 @@ constexpr float kQuail = 1;
 constexpr float kSearched = 2;
 constexpr float kFewestQuail = 50;
 constexpr float kStatusRow = 22;
+constexpr float kHidingPause = 1000;
 
 void HideQuail(Program& program);
 void DrawField(Program& program);
@@ -51,6 +52,10 @@ ShellStep QuailGame(Program& program) {
 ShellStep QuailReplay(Program& program) {
   PrintAt(program, 20, 0, "COMPUTER IS HIDING THE QUAIL", true);
   HideQuail(program);
+  // The hiding takes its time, so the player reads what is going on before
+  // the question covers it.
+  program.vars.shell.pauseLength = kHidingPause;
+  Pause(program);
   PrintAt(program, 20, 0, std::string(23, ' ') + "ARE YOU READY TO BEGIN GAME?", true);
   ShellState& s = program.vars.shell;
   for (;;) {

@@ -2,6 +2,7 @@
 // field by row letter and column number, until the rapture ends the game.
 #include "games/rapture.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ constexpr std::string_view kRaptureMessage =
 
 // The cell code that makes two places equal exactly when they are the same.
 float CellCode(float row, float column) { return row * 75 + column; }
+
+// A hit needs the same row and the same whole column. On the lower rows a
+// code is too large for single precision to keep a tiny fraction of the
+// column (N1.00005 would code as N1), so a fractional column is ruled out
+// by itself.
+bool GuessHits(const Program& program) {
+  const RaptureVars& v = program.vars.rapture;
+  return program.vars.shell.choiceNumber == v.personCell && v.guessColumn == std::floor(v.guessColumn);
+}
 
 void DrawScenery(Program& program);
 void DrawFrame(Program& program);
@@ -111,14 +121,13 @@ void DrawFrame(Program& program) {
 // two misses takes the old "P" away, but a person located keeps the "Y".
 void PlacePerson(Program& program) {
   RaptureVars& v = program.vars.rapture;
-  const float& guessCell = program.vars.shell.choiceNumber;
   v.missesOnPerson = 0;
   v.newPersonColumn = static_cast<float>(DrawInRange(program.random.Next(), 74, 1));
   v.newPersonRow = static_cast<float>(DrawInRange(program.random.Next(), 18, 1));
   PrintAt(program, v.newPersonRow, v.newPersonColumn, "P", true);
   const bool firstPerson = v.opportunities == 0;
   const bool samePlace = v.newPersonRow == v.personRow && v.newPersonColumn == v.personColumn;
-  if (!firstPerson && guessCell != v.personCell && !samePlace) {
+  if (!firstPerson && !GuessHits(program) && !samePlace) {
     PrintAt(program, v.personRow, v.personColumn, " ", true);
   }
   v.personRow = v.newPersonRow;
@@ -149,7 +158,7 @@ void TakeGuess(Program& program) {
   }
   v.opportunities = v.opportunities + 1;
   guessCell = CellCode(v.guessRow, v.guessColumn);
-  const bool hit = guessCell == v.personCell;
+  const bool hit = GuessHits(program);
   if (hit) console.Bell();
   PrintAt(program, v.guessRow, v.guessColumn, hit ? "Y" : "T", true);
 }
@@ -211,11 +220,10 @@ ShellStep Rapture(Program& program) {
 // opportunity on or always on the thirtieth.
 ShellStep PlayField(Program& program) {
   RaptureVars& v = program.vars.rapture;
-  const float& guessCell = program.vars.shell.choiceNumber;
   PlacePerson(program);
   for (;;) {
     TakeGuess(program);
-    if (guessCell == v.personCell) {
+    if (GuessHits(program)) {
       Hit(program);
       // A hit on the thirtieth opportunity leaves no miss that could bring
       // the rapture, and nothing else ends the game: the rapture follows this

@@ -44,8 +44,8 @@ e2e_wait_for "DO YOU WANT TO PLAY AGAIN?" 60
 e2e_send x 3 Left F1 Home Escape Enter
 e2e_tmux send-keys -t "$E2E_SESSION" -l $'\e[1;9Z\e[999~'
 sleep 3
-e2e_wait_for "DO YOU WANT TO PLAY AGAIN?"
-e2e_expect_row 22 "                          DO YOU WANT TO PLAY AGAIN?"
+# The question blinks: wait for its shown half, in its own column.
+e2e_wait_for "                          DO YOU WANT TO PLAY AGAIN?"
 e2e_send y
 e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
 e2e_expect_row 3 "                                 NOAH'S ARK"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One short game of church growth as a player types it: from program start
-# at difficulty 1 the church has 82 members; one guess too few, then the
-# right one after the church has grown by two.
+# One short game of church growth as a player types it: "1E" refused as the
+# difficulty, then from program start at difficulty 1 the church has 82
+# members; one guess too few, then the right one after the church has grown
+# by two.
 source "$(dirname "$0")/lib.sh"
 
 # Waits until the program has rung $1 bells in all.
@@ -21,6 +22,14 @@ e2e_start
 e2e_send 8
 e2e_wait_for "THE CHURCH GROWTH GAME"
 e2e_wait_for "25 IS HARDEST"
+# An exponent letter with no digits after it is no number: refused, and the
+# question comes again three rows down.
+e2e_type 1E
+e2e_send Enter
+e2e_wait_for "Redo from start"
+e2e_expect_row 14 "? 1E"
+e2e_expect_row 16 "Redo from start"
+e2e_expect_row 17 "?"
 e2e_type 1
 e2e_send Enter
 e2e_wait_for "GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS"

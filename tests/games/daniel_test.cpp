@@ -4,6 +4,7 @@
 // den n is the n-th game of the den, the earlier ones given up with "0".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -315,6 +316,40 @@ TEST_F(DanielTest, TheLastLionFallingIntoAPitWinsInTheSameTurn) {
   EXPECT_EQ(h.Text(21), "SO FAR YOU HAVE WON  1  GAME AND YOU HAVE LOST  2  WANT TO PLAY AGAIN?");
 }
 
+TEST_F(DanielTest, EachMoveIsShownBesideTheDenDrawnAgainBeforeThePromptOrTheResult) {
+  // Two dens given up, then a won one whose fifth key is "5": the first turn
+  // of a game and a turn after "0" have no message to hold.
+  struct Held {
+    std::string message;
+    bool denAsItStands;
+    float loopCounter;
+  };
+  std::vector<Held> held;
+  h.platform.onEvent = [&](const Screen&, const Event& e) {
+    if (e.kind != Event::Kind::Sleep || e.units != 400) return;
+    bool denAsItStands = true;
+    for (int row = 1; row <= 10; ++row) {
+      for (int column = 1; column <= 20; ++column) {
+        const float cell = h.program.vars.grid[column][row];
+        denAsItStands = denAsItStands && Shown(h, row, column)[0] == " O@T"[static_cast<int>(cell)];
+      }
+    }
+    held.push_back({h.Text(20), denAsItStands, h.program.vars.shell.loopCounter});
+  };
+  Visit(h, InDen(3, {"3", "6", "9", "1", "5", "9"}));
+  const std::string moving = "DANIEL IS MOVING BUT SO ARE THE LIONS";
+  const std::string standing = "DANIEL IS NOT MOVING BUT THE LIONS ARE";
+  std::vector<std::string> messages;
+  for (const Held& one : held) {
+    messages.push_back(one.message);
+    EXPECT_TRUE(one.denAsItStands) << one.message;
+    EXPECT_EQ(one.loopCounter, 401);
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{moving, moving, moving, moving, standing, moving}));
+  // The last one is held before the result covers it.
+  EXPECT_EQ(h.Text(20), "YOU HAVE BEEN ABLE TO KEEP THE LIONS AWAY FROM DANIEL IN ONLY  6  MOVES.");
+}
+
 // The farewell is seen during its pause; then every variable is reset and
 // the title screen comes back, never the play-again question.
 TEST(DanielFarewell, ShowsTheGamesWonThenResetsAndReturnsToTheTitleScreen) {
@@ -360,9 +395,13 @@ TEST(DanielFarewell, ShowsTheGamesWonThenResetsAndReturnsToTheTitleScreen) {
         for (int row = 1; row <= 25; ++row) duringPause.push_back(screen.Row(row));
       }
     };
-    // Daniel starts at 600 and takes no time but the farewell's pause; the
-    // clock ends in the menu's first pass after it.
-    h.platform.EndAt(600 + 2500 + 500);
+    // Daniel starts at 600 and takes no time but the farewell's pause and
+    // the pause after each move; the clock ends in the menu's first pass
+    // after them.
+    const auto moves = std::count_if(c.keys.begin(), c.keys.end(), [](const Key& k) {
+      return k.size() == 1 && k[0] >= '1' && k[0] <= '9';
+    });
+    h.platform.EndAt(600 + 400.0 * static_cast<double>(moves) + 2500 + 500);
     Visit(h, c.keys);
     ASSERT_EQ(duringPause.size(), 25u) << c.what;
     for (const auto& [row, text] : c.rows) {

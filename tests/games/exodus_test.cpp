@@ -27,6 +27,8 @@ using Event = ScriptedPlatform::Event;
 const std::string kKeyPrompt = "INPUT N, S, E OR W AND X FOR BATTLE (OR 8, 2, 6 OR 4 AND 5 FOR BATTLE)";
 const std::string kGameOver = std::string(34, ' ') + "GAME OVER";
 const std::string kWon = "YOU MADE IT ALL THE WAY TO THE PROMISED LAND. CONGRADULATIONS!";
+const std::string kDrivenBack = "THE AMORITES DROVE YOU BACK TO EGYPT. START OVER.";
+constexpr double kDrivenBackPause = 1500;
 
 // Where the band of one step falls: top row and left column; a column past
 // 74 brings no band.
@@ -235,11 +237,12 @@ TEST_F(ExodusTest, StepIntoTheWallKeepsThePlaceDrawsABandAndItsCellDrivesBack) {
   EXPECT_EQ(v.timesDrivenBack, 0);
   EXPECT_EQ(DrawsBetween(start, h.random.State()), 2);
 
-  // A further step into the wall, standing on the band.
+  // A further step into the wall, standing on the band; the script ends at
+  // the first idle poll of the next march.
   Harness again;
   again.random.SetState(start);
   again.platform.TypeText("1\rSS");
-  again.platform.EndAt(0);
+  again.platform.EndAt(kDrivenBackPause);
   again.RunStep([&] { ExodusGame(again.program); });
   EXPECT_EQ(again.program.vars.exodus.timesDrivenBack, 1);
   EXPECT_EQ(DrawsBetween(start, again.random.State()), 2);
@@ -276,7 +279,8 @@ TEST_F(ExodusTest, BattleRollsClearTheirCells) {
     }
     fresh.program.vars.shared.difficulty = 11;
     fresh.platform.TypeText("X");
-    fresh.platform.EndAt(0);
+    // A lost battle holds its message before the next march.
+    fresh.platform.EndAt(c.roll == 1 ? kDrivenBackPause : 0);
     fresh.RunStep([&] { ExodusReplay(fresh.program); });
     EXPECT_EQ(fresh.program.vars.shared.battleRoll, c.roll);
     EXPECT_EQ(DrawsBetween(start, fresh.random.State()), 1);
@@ -309,6 +313,40 @@ TEST_F(ExodusTest, FifthDriveBackEndsTheGameWithGameOverAndAClearGrid) {
   EXPECT_EQ(h.Text(1), " " + std::string(78, '*'));
   EXPECT_EQ(h.platform.Bells(), 1);
   EXPECT_TRUE(GridIsClear(grid));
+  EXPECT_EQ(DrawsBetween(start, h.random.State()), 1);
+}
+
+TEST_F(ExodusTest, EveryDriveBackIsShownWithTheBandWhereTheyWereCaughtBeforeTheMarchGoesOn) {
+  // The first battle is lost at the start (18, 3); each step into the wall
+  // then lands on the band it left there.
+  const std::uint32_t start = FindState([](RandomSource& r) { return DrawInRange(r.Next(), 5, 1) == 1; });
+  h.random.SetState(start);
+  struct Held {
+    std::string message;
+    std::string band;   // row 18 from column 2: the band over the caught cell
+    std::string above;  // row 17 from column 2
+    float loopCounter;
+    float timesDrivenBack;
+  };
+  std::vector<Held> held;
+  h.platform.onEvent = [&](const Screen&, const Event& e) {
+    if (e.kind != Event::Kind::Sleep || e.units != kDrivenBackPause) return;
+    held.push_back({h.Text(21), h.Row(18).substr(2, 3), h.Row(17).substr(2, 3),
+                    h.program.vars.shell.loopCounter, v.timesDrivenBack});
+  };
+  Play("1\rXSSSS", 1e6);
+  ASSERT_EQ(held.size(), 5u);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(held[i].message, kDrivenBack);
+    EXPECT_EQ(held[i].band, "AAA");
+    EXPECT_EQ(held[i].above, "AAA");
+    // The pause counts with the shared counter like every other pause.
+    EXPECT_EQ(held[i].loopCounter, kDrivenBackPause + 1);
+    EXPECT_EQ(held[i].timesDrivenBack, static_cast<float>(i + 1));
+  }
+  // The fifth is held too, and only then does "GAME OVER" come.
+  EXPECT_EQ(h.Text(21), kGameOver);
   EXPECT_EQ(DrawsBetween(start, h.random.State()), 1);
 }
 

@@ -107,6 +107,23 @@ TEST(QuailTest, FirstEntryShowsInstructionsAndHidesAtLeastFiftyQuail) {
   EXPECT_EQ(h.random.State(), field.endState);
 }
 
+TEST(QuailTest, TheHidingMessageIsShownWhileTheQuailHide) {
+  Harness h;
+  const Field field = ExpectedField(kMenuState);
+  std::vector<std::string> held;
+  h.platform.onEvent = [&](const Screen&, const Event& e) {
+    if (e.kind != Event::Kind::Sleep || e.units != 1000) return;
+    held.push_back(h.Text(20));
+    EXPECT_EQ(h.program.vars.quail.hiddenQuail, field.count);
+    EXPECT_EQ(h.program.vars.shell.loopCounter, 1001);
+  };
+  h.platform.TypeAt(0, "3");
+  h.Run(AllGames());  // ends in the wait for "Y"
+  EXPECT_EQ(held, std::vector<std::string>{"COMPUTER IS HIDING THE QUAIL"});
+  EXPECT_EQ(h.Text(20), kReady);
+  EXPECT_EQ(h.random.State(), field.endState);
+}
+
 // Guesses on the field from program start, whose quail the test knows.
 class QuailGuessTest : public ::testing::Test {
  protected:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The install puts the program and its manual under the prefix, also staged
-# under DESTDIR, and the installed program runs; `make uninstall` removes
-# exactly what `make install` put there, even after another install (as
-# `make package` makes one) has rewritten CMake's install manifest.
+# The install puts the program, stripped, and its manual under the prefix,
+# also staged under DESTDIR, and the installed program runs; `make
+# uninstall` removes exactly what `make install` put there, even after
+# another install (as `make package` makes one) has rewritten CMake's
+# install manifest.
 source "$(dirname "$0")/lib.sh" "$@"
 
 expect_installed() {
@@ -24,6 +25,7 @@ rel_make() {
 stage="$REL_DIR/stage"
 rel_make install-built PREFIX=/opt/kal DESTDIR="$stage"
 expect_installed "$stage/opt/kal"
+rel_expect_stripped "$stage/opt/kal/bin/kalventoriumsplendax"
 [ ! -e /opt/kal/bin/kalventoriumsplendax ] || rel_fail "DESTDIR ignored: /opt/kal/bin/kalventoriumsplendax exists"
 
 # An install into a private prefix, and the installed program runs.

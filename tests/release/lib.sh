@@ -39,6 +39,25 @@ rel_run() {
   REL_ERR=$(cat "$REL_DIR/err")
 }
 
+# The program at the path carries no symbol table and no debug information,
+# as an installed program should (readelf comes with the compiler).
+rel_expect_stripped() {
+  local sections
+  sections=$(readelf -S -W "$1" 2>&1) || { rel_fail "readelf $1: $sections"; return; }
+  ! grep -Eq '\.(symtab|debug_[a-z]+) ' <<<"$sections" || rel_fail "$1 is not stripped"
+}
+
+# Builds the Debian package with CPack outside the source tree and sets
+# REL_DEB to it; ends the test when there is not exactly one.
+rel_build_package() {
+  local out="$REL_DIR/package"
+  cpack -G DEB --config "$REL_BUILD/CPackConfig.cmake" -B "$out" >"$REL_DIR/log" 2>&1 ||
+    { rel_fail "cpack: $(cat "$REL_DIR/log")"; rel_done; }
+  local debs=("$out"/*.deb)
+  [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || { rel_fail "expected one .deb in $out: ${debs[*]}"; rel_done; }
+  REL_DEB=${debs[0]}
+}
+
 # Ends the test with its verdict.
 rel_done() {
   if [ "$REL_FAILED" -ne 0 ]; then exit 1; fi

@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
 # The Debian package, built with CPack outside the source tree: it holds the
-# program and its compressed manual, depends on the ncurses run-time
-# libraries, and the program it carries runs.
+# program, stripped, in Debian's place for games, its compressed manual, the
+# copyright file and a changelog whose last entry is this version; it
+# depends on the ncurses run-time libraries, and the program it carries
+# runs.
 source "$(dirname "$0")/lib.sh" "$@"
 rel_need dpkg-deb dpkg
 rel_need dpkg-shlibdeps dpkg-dev
 rel_need file file
 
-out="$REL_DIR/package"
-cpack -G DEB --config "$REL_BUILD/CPackConfig.cmake" -B "$out" >"$REL_DIR/log" 2>&1 ||
-  { rel_fail "cpack: $(cat "$REL_DIR/log")"; rel_done; }
-debs=("$out"/*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || { rel_fail "expected one .deb in $out: ${debs[*]}"; rel_done; }
-deb=${debs[0]}
+rel_build_package
+deb=$REL_DEB
 [ ! -e "$REL_SOURCE/_CPack_Packages" ] || rel_fail "cpack wrote into the source tree"
 
 contents=$(dpkg-deb -c "$deb")
-grep -Eq '^-rwxr-xr-x root/root .* \./usr/bin/kalventoriumsplendax$' <<<"$contents" ||
-  rel_fail "no executable usr/bin/kalventoriumsplendax owned by root: $contents"
+grep -Eq '^-rwxr-xr-x root/root .* \./usr/games/kalventoriumsplendax$' <<<"$contents" ||
+  rel_fail "no executable usr/games/kalventoriumsplendax owned by root: $contents"
+! grep -q '\./usr/bin/' <<<"$contents" || rel_fail "the package also fills usr/bin: $contents"
 grep -Eq '^-rw-r--r-- root/root .* \./usr/share/man/man6/kalventoriumsplendax\.6\.gz$' <<<"$contents" ||
   rel_fail "no usr/share/man/man6/kalventoriumsplendax.6.gz: $contents"
 
@@ -31,8 +30,18 @@ done
 dpkg-deb -x "$deb" "$REL_DIR/root"
 zcat "$REL_DIR/root/usr/share/man/man6/kalventoriumsplendax.6.gz" | cmp -s - "$REL_SOURCE/doc/kalventoriumsplendax.6" ||
   rel_fail "the packaged manual is not the manual page"
-rel_run "$REL_DIR/root/usr/bin/kalventoriumsplendax" --version
+rel_expect_stripped "$REL_DIR/root/usr/games/kalventoriumsplendax"
+rel_run "$REL_DIR/root/usr/games/kalventoriumsplendax" --version
 [ "$REL_STATUS" -eq 0 ] && [ "$REL_OUT" = "kalventoriumsplendax $REL_VERSION" ] ||
   rel_fail "packaged --version: status $REL_STATUS, printed [$REL_OUT] [$REL_ERR]"
+
+# The copyright file carries the license of LICENSE word for word, as the
+# machine-readable format indents it.
+doc="$REL_DIR/root/usr/share/doc/kalventoriumsplendax"
+license=$(awk '/^License:/ { text = "" } /^ / { text = text ($0 == " ." ? "" : substr($0, 2)) "\n" }
+  END { printf "%s", text }' "$doc/copyright")
+[ "$license" = "$(sed '1,4d' "$REL_SOURCE/LICENSE")" ] || rel_fail "the copyright file's license is not LICENSE's: $license"
+changed=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
+[ "$changed" = "$REL_VERSION" ] || rel_fail "the changelog's last entry is [$changed], not $REL_VERSION"
 
 rel_done

@@ -1,0 +1,144 @@
+// Manna at the edges of its draws: a piece as far from the basket as its
+// key polls can just make up, and the second piece falling from row 1
+// through the first piece's message or beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "games/game_entries.h"
+#include "support/draws.h"
+#include "support/harness.h"
+
+namespace kal {
+namespace {
+
+using test::FindState;
+using test::Harness;
+using Event = test::ScriptedPlatform::Event;
+
+// The first state whose first two pieces fall in these columns.
+std::uint32_t StateForPieces(int first, int second) {
+  return FindState([&](RandomSource& r) {
+    const int column = DrawInRange(r.Next(), 22, 0) * 2 + 10;
+    return column == first && DrawInRange(r.Next(), 21, 0) * 2 + 10 == second;
+  });
+}
+
+// A game at speed 1 from the replay entry with `keys` typed ahead, one
+// taken per tick: the pieces caught, and row 1 during the second piece's
+// second tick.
+struct Game {
+  std::vector<int> caughtPieces;
+  std::string row1;
+};
+Game Play(std::uint32_t state, const std::string& keys) {
+  Harness h;
+  h.random.SetState(state);
+  h.program.vars.manna.speed = 1;
+  Game game;
+  h.platform.onEvent = [&](const Screen& screen, const Event& e) {
+    const MannaVars& m = h.program.vars.manna;
+    if (e.kind == Event::Kind::Bell) game.caughtPieces.push_back(static_cast<int>(m.piece));
+    if (e.kind == Event::Kind::Sleep && m.piece == 1 && m.mannaRow == 2) game.row1 = screen.Row(2);
+  };
+  h.platform.TypeText(keys);
+  h.RunStep([&] { MannaReplay(h.program); });
+  return game;
+}
+
+// The first piece in column 10, the second in column 50: the second has 20
+// polls to move the basket 40 columns, exactly as many as it needs. With a
+// key at every one of them it is caught; one key short, it is missed. From
+// column 52 to column 10 it would need 21: out of reach.
+TEST(MannaReachEdges, PieceAsFarAsThePollsAllowIsCaughtOnlyWithEveryKey) {
+  const std::uint32_t state = StateForPieces(10, 50);
+  // 21 polls for the first piece: 15 moves from 40 to 10, then 6 keys that
+  // move nothing.
+  const std::string toFirst = std::string(15, '<') + std::string(6, 'x');
+  const Game every = Play(state, toFirst + std::string(20, '>'));
+  ASSERT_GE(every.caughtPieces.size(), 2u);
+  EXPECT_EQ(every.caughtPieces[0], 0);
+  EXPECT_EQ(every.caughtPieces[1], 1);
+  const Game oneShort = Play(state, toFirst + std::string(19, '>') + "x");
+  ASSERT_GE(oneShort.caughtPieces.size(), 1u);
+  EXPECT_EQ(oneShort.caughtPieces[0], 0);
+  EXPECT_TRUE(oneShort.caughtPieces.size() == 1 || oneShort.caughtPieces[1] != 1);
+
+  // 6 moves from 40 to 52 and 15 keys that move nothing, then a "<" at
+  // every poll of the second piece: the basket ends at 12.
+  const Game tooFar =
+      Play(StateForPieces(52, 10), std::string(6, '>') + std::string(15, 'x') + std::string(20, '<'));
+  ASSERT_GE(tooFar.caughtPieces.size(), 1u);
+  EXPECT_EQ(tooFar.caughtPieces[0], 0);
+  EXPECT_TRUE(tooFar.caughtPieces.size() == 1 || tooFar.caughtPieces[1] != 1);
+}
+
+// The second piece starts on row 1, where the first one's message stands
+// from column 33 to 46, and erases its own place when it moves on: inside
+// the message (columns 34 to 46) that is one character of it.
+TEST(MannaMessageEdges, SecondPieceBlanksOneCharacterOfTheMessageOnlyInsideIt) {
+  struct Case {
+    int column;
+    const char* message;
+  } cases[] = {
+      {32, "YOU MISSED IT!"},
+      {34, "Y U MISSED IT!"},
+      {46, "YOU MISSED IT "},
+      {48, "YOU MISSED IT!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("second piece in column " + std::to_string(c.column));
+    // The first piece in column 10, far from the basket at 40: a miss.
+    const Game game = Play(StateForPieces(10, c.column), "");
+    ASSERT_EQ(game.row1.size(), 80u);
+    EXPECT_EQ(game.row1.substr(33, 14), c.message);
+    EXPECT_EQ(game.row1[c.column], ' ');
+  }
+}
+
+// A player who moves the basket toward every piece at every poll catches
+// a piece exactly when it lies within as many moves as the piece has polls
+// (piece p starts on row p and polls 21 - p times). From every start the
+// menu can give, the game catches just the pieces this reckoning says.
+TEST(MannaReachEdges, ChasingPlayerCatchesExactlyThePiecesWithinReach) {
+  int unreachable = 0;
+  for (std::uint32_t low = 0; low < 256; ++low) {
+    const std::uint32_t state = 0x805800 | low;
+    RandomSource model;
+    model.SetState(state);
+    std::vector<int> expected;
+    int basket = 40;
+    for (int p = 0; p < 21; ++p) {
+      const int column = DrawInRange(model.Next(), 22 - p, 0) * 2 + 10;
+      const int moves = std::min(std::abs(column - basket) / 2, 21 - p);
+      basket += column > basket ? 2 * moves : -2 * moves;
+      if (basket == column) {
+        expected.push_back(p);
+      } else {
+        ++unreachable;
+      }
+    }
+    Harness h;
+    h.random.SetState(state);
+    h.program.vars.manna.speed = 1;
+    const MannaVars& m = h.program.vars.manna;
+    std::vector<int> caught;
+    h.platform.onEvent = [&](const Screen&, const Event& e) {
+      if (e.kind == Event::Kind::Bell) caught.push_back(static_cast<int>(m.piece));
+      if (e.kind != Event::Kind::Poll || m.piece >= 21) return;
+      if (m.basketColumn < m.mannaColumn) h.platform.Type(">");
+      if (m.basketColumn > m.mannaColumn) h.platform.Type("<");
+    };
+    h.RunStep([&] { EXPECT_EQ(MannaReplay(h.program), ShellStep::PlayAgain); });
+    ASSERT_EQ(caught, expected) << "start " << std::hex << state;
+  }
+  // Some starts do put a piece out of reach.
+  EXPECT_GT(unreachable, 0);
+}
+
+}  // namespace
+}  // namespace kal
