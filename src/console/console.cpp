@@ -22,8 +22,9 @@ void Console::RingBell(void* self) {
   console->Sleep(kBellUnits);
 }
 
-// The break ends the program with the screen as it stands: the platform's
-// end keeps it, and showing it first would wait for nothing.
+// The break ends the program at once. The platform's end keeps the screen
+// the player last saw; showing the screen here first could reveal what a
+// pause cut short by the break held back.
 void Console::CheckBreak() {
   if (!inLineEditor_ && platform_.BreakRequested()) throw ProgramEnd{kExitBreak};
 }
