@@ -17,9 +17,9 @@ paste_file() {
 
 # Sets output on the terminal of process $1 stopped (TCOOFF) or going (TCOON).
 output_flow() {
-  python3 -c 'import os, sys, termios
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
-termios.tcflow(fd, termios.TCOOFF if sys.argv[2] == "off" else termios.TCOON)' "$(readlink "/proc/$1/fd/1")" "$2"
+  perl -MPOSIX -e 'sysopen(my $tty, $ARGV[0], O_RDWR | O_NOCTTY) or die "$ARGV[0]: $!";
+    POSIX::tcflow(fileno($tty), $ARGV[1] eq "off" ? TCOOFF : TCOON) or die "tcflow: $!"' \
+    "$(readlink "/proc/$1/fd/1")" "$2"
 }
 
 # 1 MiB pasted into the line editor, then Ctrl+C: "*Break*" at once, and
