@@ -21,6 +21,7 @@
 
 #include "engine.h"
 #include "pty_session.h"
+#include "terminal_layer_bench.h"
 
 namespace kal::bench {
 
@@ -582,6 +583,7 @@ int main(int argc, char** argv) {
     MeasureQuail(program, term);
     MeasureLatency(program, term);
     MeasureManna(program, term);
+    for (const TerminalLayerFigure& f : MeasureTerminalLayer(program, term)) Report(f.name, f.measured);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench: %s\n", e.what());
     return 2;

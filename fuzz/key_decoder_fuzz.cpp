@@ -2,17 +2,23 @@
 // becomes keys and nothing stays pending once its time is up; waking at
 // each deadline or only when bytes come gives the same keys; and valid keys
 // sent after the garbage, each with the quiet a terminal leaves after a key
-// press, come out exactly once, in order.
+// press, come out exactly once, in order. The keys then go through the
+// keyboard queue, taken at a pace of the input's choosing, as the terminal
+// does: what is kept comes out whole and in order, what finds the queue
+// full is dropped, Ctrl+C empties it, and the bell is owed once a run of
+// drops.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/key_queue.h"
 
 namespace {
 
@@ -37,13 +43,20 @@ struct KnownKey {
 // console's function keys, and bytes above ASCII.
 const std::vector<KnownKey>& KnownKeys() {
   static const std::vector<KnownKey> keys = {
-      {Esc(""), Ch('\x1b')},      {Esc("O"), Alt('O')},
-      {Esc("m"), Alt('M')},       {Esc("Q"), Alt('Q')},
-      {"a", Ch('a')},             {"[", Ch('[')},
-      {"O", Ch('O')},             {"~", Ch('~')},
-      {"5", Ch('5')},             {"\r", Ch('\r')},
-      {"\n", Ch('\r')},           {"\x7f", Ch('\b')},
-      {"\x03", Ch('\x03')},       {"\xe9", Ch('\xe9')},
+      {Esc(""), Ch('\x1b')},
+      {Esc("O"), Alt('O')},
+      {Esc("m"), Alt('M')},
+      {Esc("Q"), Alt('Q')},
+      {"a", Ch('a')},
+      {"[", Ch('[')},
+      {"O", Ch('O')},
+      {"~", Ch('~')},
+      {"5", Ch('5')},
+      {"\r", Ch('\r')},
+      {"\n", Ch('\r')},
+      {"\x7f", Ch('\b')},
+      {"\x03", Ch('\x03')},
+      {"\xe9", Ch('\xe9')},
       {Esc("[A"), ExtendedKey(scan::kUp)},
       {Esc("OD"), ExtendedKey(scan::kLeft)},
       {Esc("[3~"), ExtendedKey(scan::kDelete)},
@@ -51,7 +64,8 @@ const std::vector<KnownKey>& KnownKeys() {
       {Esc("[[E"), ExtendedKey(scan::kF1 + 4)},
       {Esc("[1;5C"), ExtendedKey(scan::kCtrlRight)},
       {Esc("[6;5~"), ExtendedKey(scan::kCtrlPageDown)},
-      {Esc("Op"), Ch('0')},       {Esc("OM"), Ch('\r')},
+      {Esc("Op"), Ch('0')},
+      {Esc("OM"), Ch('\r')},
       {Esc("[H"), ExtendedKey(scan::kHome)},
       {Esc("OS"), ExtendedKey(scan::kF1 + 3)},
       {Esc("[99~"), ExtendedKey(scan::kUnknown)},
@@ -89,6 +103,51 @@ Keys Drive(const Bytes& bytes, bool wakeAtDeadlines) {
 
 bool SameKeys(const Keys& a, const Keys& b) { return a == b; }
 
+// Pushes `keys` into a KeyQueue beside a plain model of it, taking some
+// keys after some pushes as `pace` says (0: none until the end, a flood).
+void CheckQueue(const Keys& keys, unsigned char pace, const Bytes& bytes) {
+  kal::KeyQueue queue;
+  std::deque<Key> model;
+  bool dropping = false;
+  int runs = 0, bells = 0;
+  const std::size_t every = pace % 8 + 1, taken = (pace / 8) % 4;
+  auto take = [&] {
+    const Key key = queue.Pop();
+    if (model.empty()) {
+      if (!key.empty()) Fail("a key out of an empty queue", bytes);
+      return;
+    }
+    if (key != model.front()) Fail("the queue changed a key or its order", bytes);
+    model.pop_front();
+    dropping = false;
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == Ch('\x03')) {
+      queue.Clear();
+      model.clear();
+      dropping = false;
+    }
+    const bool room = model.size() < kal::KeyQueue::kCapacity;
+    if (queue.Push(keys[i]) != room) Fail("a key kept in a full queue or dropped with room", bytes);
+    if (room) {
+      model.push_back(keys[i]);
+      dropping = false;
+    } else if (!dropping) {
+      ++runs;
+      dropping = true;
+    }
+    if (queue.Size() != model.size()) Fail("the queue's size is wrong", bytes);
+    if (i % every == 0) {
+      bells += queue.TakeOverflowBell();
+      for (std::size_t n = 0; n < taken; ++n) take();
+    }
+  }
+  while (!model.empty()) take();
+  take();
+  bells += queue.TakeOverflowBell();
+  if (bells != runs) Fail("not one bell for each run of dropped keys", bytes);
+}
+
 void CheckKeyForms(const Keys& keys, const Bytes& bytes) {
   if (keys.size() > bytes.size()) Fail("more keys than bytes", bytes);
   for (const Key& key : keys) {
@@ -101,6 +160,7 @@ void CheckKeyForms(const Keys& keys, const Bytes& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   const std::vector<KnownKey>& known = KnownKeys();
+  const auto pace = in.ConsumeIntegral<unsigned char>();
 
   Bytes garbage;
   long long now = 0;
@@ -135,5 +195,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!SameKeys(Drive(stream, false), expected)) Fail("a valid key lost or doubled", stream);
   if (!SameKeys(Drive(stream, true), expected)) Fail("a valid key lost or doubled at deadlines", stream);
+  CheckQueue(expected, pace, stream);
   return 0;
 }

@@ -73,6 +73,5 @@ int main(int argc, char** argv) {
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
-  terminal->Close(console.screen());
-  return status;
+  return terminal->Close(console.screen(), status);
 }

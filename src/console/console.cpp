@@ -22,18 +22,15 @@ void Console::RingBell(void* self) {
   console->Sleep(kBellUnits);
 }
 
+// The break ends the program at once. The platform's end keeps the screen
+// the player last saw; showing the screen here first could reveal what a
+// pause cut short by the break held back.
 void Console::CheckBreak() {
-  if (!inLineEditor_ && platform_.BreakRequested()) {
-    platform_.Show(screen_);
-    throw ProgramEnd{kExitBreak};
-  }
+  if (!inLineEditor_ && platform_.BreakRequested()) throw ProgramEnd{kExitBreak};
 }
 
 Key Console::Filter(Key key) {
-  if (!inLineEditor_ && key.size() == 1 && key[0] == ctrl::kBreak) {
-    platform_.Show(screen_);
-    throw ProgramEnd{kExitBreak};
-  }
+  if (!inLineEditor_ && key.size() == 1 && key[0] == ctrl::kBreak) throw ProgramEnd{kExitBreak};
   return key;
 }
 

@@ -15,7 +15,8 @@ inline constexpr double kPauseUnitMs = 1.0;
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Makes the screen model and its cursor visible.
+  // Makes the screen model and its cursor visible. Time owed to the pauses
+  // before it is slept first, when the screen has changed.
   virtual void Show(const Screen& screen) = 0;
   // The oldest waiting key, or "" when none waits. Never blocks.
   virtual Key TakeKey() = 0;
@@ -23,10 +24,14 @@ class Platform {
   virtual Key WaitKey() = 0;
   // Sleeps `units` pause units to a deadline chained on the last sleep's, so
   // that runs of pauses do not drift. Returns early when the player breaks.
+  // A platform may instead count the time as owed and sleep it before the
+  // next change the player can see or hear (a Show of a changed screen, a
+  // bell, the end), which wakes it once a change rather than once a pause.
   virtual void Sleep(double units) = 0;
-  // Sounds the terminal's bell.
+  // Sounds the terminal's bell, after any time owed to the pauses.
   virtual void Bell() = 0;
-  // True once Ctrl+C has arrived (the key also waits in the queue).
+  // True once Ctrl+C has arrived (the key also waits in the queue, the
+  // keys typed before it dropped).
   virtual bool BreakRequested() const = 0;
 };
 

@@ -1,6 +1,8 @@
 // The terminal: ncurses draws the screen model, the keyboard is read and
 // decoded here byte by byte as it arrives, and every wait blocks in ppoll.
-// Signal handlers only set a flag and wake the wait; the waits act on them.
+// Signal handlers only set a flag and wake the wait; the waits act on them,
+// except where the terminal must be put right at once (a crash, a signal
+// that kills, output stuck once the player has asked to end).
 #include "console/terminal_platform.h"
 
 #include <curses.h>
@@ -9,21 +11,25 @@
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/key_queue.h"
+#include "console/pause_chain.h"
 #include "console/program_end.h"
 
 namespace kal {
@@ -33,11 +39,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kProgramName[] = "kalventoriumsplendax";
-constexpr std::string_view kTooSmallNotice = "Please enlarge the terminal to 80 x 25";
-// A sleep that starts this soon after the last one's deadline continues its
-// chain, so the time spent drawing between pauses does not add up.
-constexpr auto kChainSlack = std::chrono::milliseconds(20);
-constexpr std::chrono::microseconds kForever{-1};
+// The notice while the terminal is too small, longest first: the first that
+// fits is shown, and the last, cut short, when none does.
+constexpr std::string_view kTooSmallNotices[] = {
+    "Please enlarge the terminal to 80 x 25",
+    "Enlarge to 80x25",
+    "80x25",
+};
+// A TERM longer than this is cut short in a message: it is there to name
+// the terminal, not to fill the player's screen.
+constexpr std::size_t kMaxTermShown = 64;
+constexpr double kForever = -1;
+// Reads of the keyboard in one go before the program gets back to its
+// game: enough to swallow a paste quickly, never so many that a flood
+// keeps the program from its signals.
+constexpr int kMaxReadsAtOnce = 64;
+// Once the player has asked to end, the program has this long to leave the
+// terminal tidy; a write stuck on a stopped terminal cannot hold it longer.
+constexpr long kEndWithinNs = 500'000'000;
 
 // Set by the signal handlers, read by the waits.
 volatile sig_atomic_t g_terminate = 0;  // the signal that asks us to end
@@ -45,9 +64,11 @@ volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_suspend = 0;
 volatile sig_atomic_t g_continued = 0;
 int g_wakePipe[2] = {-1, -1};
+timer_t g_watchdog{};
+bool g_haveWatchdog = false;
 
-// For the crash handler: the modes to put back and the string that leaves
-// the alternate screen, prepared before anything can go wrong.
+// For the emergency restore: the modes to put back and the string that
+// leaves the alternate screen, prepared before anything can go wrong.
 struct termios g_savedModes;
 bool g_haveSavedModes = false;
 char g_leaveScreen[64] = "";
@@ -61,8 +82,25 @@ void WakeUp() {
   errno = saved;
 }
 
+// Puts the player's terminal back with async-signal-safe calls only. The
+// string that leaves the alternate screen is written without blocking: on
+// a stopped terminal it is dropped rather than left to hang the program.
+void EmergencyRestore() {
+  if (g_haveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, g_leaveScreen, std::strlen(g_leaveScreen));
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
 void OnTerminate(int signal) {
   g_terminate = signal;
+  // A watchdog for a write that a stopped terminal holds (see OnWatchdog).
+  if (g_haveWatchdog) {
+    struct itimerspec once {};
+    once.it_value.tv_nsec = kEndWithinNs;
+    timer_settime(g_watchdog, 0, &once, nullptr);
+  }
   WakeUp();
 }
 void OnResize(int) {
@@ -78,30 +116,89 @@ void OnContinue(int) {
   WakeUp();
 }
 
-// A crash must not leave the player's terminal raw: restore it with
-// async-signal-safe calls only, then die of the same signal.
-void OnCrash(int signal) {
-  if (g_haveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
-  [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, g_leaveScreen, std::strlen(g_leaveScreen));
+// A crash, or a signal the program has no use for but whose default ends
+// it: the terminal is restored first, then the process dies of the same
+// signal, as the shell expects to see it.
+void OnFatalSignal(int signal) {
+  EmergencyRestore();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
 
-void Install(int signal, void (*handler)(int)) {
+// The watchdog's alarm rings only when an end asked for by a signal has not
+// come in its time: output is stuck on a stopped terminal. The program ends
+// from here with the status the signal asked for.
+void OnWatchdog(int signal) {
+  if (g_terminate == 0) {
+    OnFatalSignal(signal);
+    return;
+  }
+  EmergencyRestore();
+  _exit(128 + g_terminate);
+}
+
+// No SA_RESTART: a wait must see the signal. A signal the program was
+// started with ignored (as nohup does for SIGHUP) stays ignored.
+void Install(int signal, void (*handler)(int), bool keepIgnored) {
   struct sigaction action {};
+  if (keepIgnored && sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) return;
+  action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a wait must see the signal
+  action.sa_flags = 0;
   sigaction(signal, &action, nullptr);
 }
 
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+void InstallHandlers() {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) Install(signal, OnTerminate, true);
+  Install(SIGWINCH, OnResize, false);
+  Install(SIGTSTP, OnSuspend, false);
+  Install(SIGCONT, OnContinue, false);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(signal, OnFatalSignal, false);
+  // Every other signal whose default action ends the process.
+  for (int signal : {SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPWR,
+                     SIGSTKFLT}) {
+    Install(signal, OnFatalSignal, true);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnFatalSignal, true);
+  Install(SIGALRM, OnWatchdog, false);
+  struct sigevent alarm {};
+  alarm.sigev_notify = SIGEV_SIGNAL;
+  alarm.sigev_signo = SIGALRM;
+  g_haveWatchdog = timer_create(CLOCK_MONOTONIC, &alarm, &g_watchdog) == 0;
+}
+
+double NowMs() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
+
+// TERM as a message may show it: bytes outside printable ASCII as \xHH, so
+// that no escape sequence in it reaches the terminal, and cut short.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == kMaxTermShown) {
+      out += "...";
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      out += static_cast<char>(byte);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+    }
+  }
+  return out;
 }
 
 [[noreturn]] void Refuse(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
   throw ProgramEnd{kExitNoTerminal};
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
 }
 
 class NcursesTerminal final : public TerminalPlatform {
@@ -115,34 +212,56 @@ class NcursesTerminal final : public TerminalPlatform {
   void Sleep(double units) override;
   void Bell() override;
   bool BreakRequested() const override { return break_; }
-  void Close(const Screen& last) override;
+  int Close(const Screen& last, int status) override;
 
  private:
-  // Reads and decodes whatever input arrives within `timeout` (negative:
-  // until something happens), and acts on signals.
-  void Pump(std::chrono::microseconds timeout);
+  // Reads and decodes whatever input arrives within `timeoutMs` (negative:
+  // until something happens), and acts on signals. A termination signal or
+  // a hang-up ends the program from here, before anything else.
+  void Pump(double timeoutMs);
   void ReadInput();
+  void Accept(Key key);
   void HandleSignals();
+  [[noreturn]] void HangUp();
   void Suspend();
   void Resize();
+  // Draws again what the player last saw, or the notice while too small.
   void Redraw();
   // While the terminal is smaller than the screen the program waits here,
-  // its state intact, until the player enlarges it.
+  // its state intact, until the player enlarges it. Time owed to a pause
+  // is forgiven by the wait.
   void WaitUntilLargeEnough();
+  // Sleeps out the time the pauses are owed, still reading keys and
+  // signals. False when a break cut it short: what the program has
+  // printed since is not to be seen.
+  bool ServeOwedTime();
+  // Hands ncurses the rows that changed since the last draw.
   void Draw(const Screen& screen);
+  void DrawRow(int row);
+  std::string KeptText(const Screen& last) const;
 
   SCREEN* screen_ = nullptr;
   bool open_ = false;
   KeyDecoder decoder_;
-  std::deque<Key> queue_;
-  bool break_ = false;
-  bool tooSmall_ = false;
-  const Screen* lastShown_ = nullptr;
-  Clock::time_point deadline_{};
-  bool chained_ = false;
+  KeyQueue queue_;
+  bool break_ = false;     // Ctrl+C has arrived
+  bool hungUp_ = false;    // the terminal is gone: nothing more is written
+  bool tooSmall_ = false;  // the notice shows instead of the screen
+  PauseChain chain_;
+  bool owed_ = false;           // the pauses' time up to the chain's deadline is not yet slept
+  bool serving_ = false;        // owed time is being slept
+  bool cutShort_ = false;       // a break ended owed time early
+  bool seenSincePoll_ = false;  // drawn or rung since the last poll
+  // What the player sees: the rows and cursor last handed to ncurses, and
+  // the screen model and generation they came from.
+  std::array<std::string, Screen::kRows> drawn_;
+  int drawnRow_ = 1, drawnColumn_ = 1;
+  const Screen* drawnFrom_ = nullptr;
+  std::uint64_t drawnGeneration_ = 0;
 };
 
 NcursesTerminal::NcursesTerminal(const char* term) {
+  drawn_.fill(std::string(Screen::kColumns, ' '));
   tcgetattr(STDIN_FILENO, &g_savedModes);
   g_haveSavedModes = true;
 
@@ -153,14 +272,10 @@ NcursesTerminal::NcursesTerminal(const char* term) {
     }
   }
   // Installed before ncurses starts, so that it keeps its hands off them.
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) Install(signal, OnTerminate);
-  Install(SIGWINCH, OnResize);
-  Install(SIGTSTP, OnSuspend);
-  Install(SIGCONT, OnContinue);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(signal, OnCrash);
+  InstallHandlers();
 
   screen_ = newterm(term, stdout, stdin);
-  if (screen_ == nullptr) Refuse(std::string("cannot use the terminal type '") + term + "'");
+  if (screen_ == nullptr) Refuse("cannot use the terminal type '" + Escaped(term) + "'");
   open_ = true;
   if (const char* leave = tigetstr(const_cast<char*>("rmcup")); leave != nullptr && leave != (char*)-1) {
     std::snprintf(g_leaveScreen, sizeof g_leaveScreen, "%s", leave);
@@ -187,63 +302,137 @@ NcursesTerminal::~NcursesTerminal() {
   if (screen_ != nullptr) delscreen(screen_);
 }
 
-void NcursesTerminal::Close(const Screen& last) {
-  if (!open_) return;
-  if (!tooSmall_) Draw(last);
-  endwin();
-  open_ = false;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedModes);
-  // The alternate screen is gone with endwin; the last screen is written
-  // again on the normal one, so it stays above the shell's prompt.
-  int lastRow = last.CursorRow();
+std::string NcursesTerminal::KeptText(const Screen& last) const {
+  // After a break or a signal that cut a pause short, the player keeps what
+  // was seen; otherwise the screen as the program left it.
+  std::array<std::string, Screen::kRows> rows = drawn_;
+  int cursorRow = drawnRow_;
+  if (!cutShort_ && !serving_) {
+    for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = last.Row(r);
+    cursorRow = last.CursorRow();
+  }
+  // Every row with something on it stays, those below the cursor too.
+  int lastRow = cursorRow;
   for (int r = Screen::kRows; r > lastRow; --r) {
-    if (last.Row(r).find_first_not_of(' ') != std::string::npos) {
+    if (rows[r - 1].find_first_not_of(' ') != std::string::npos) {
       lastRow = r;
       break;
     }
   }
   std::string text;
   for (int r = 1; r <= lastRow; ++r) {
-    std::string row = last.Row(r);
+    std::string row = rows[r - 1];
     row.erase(row.find_last_not_of(' ') + 1);
     text += row + "\n";
   }
+  return text;
+}
+
+int NcursesTerminal::Close(const Screen& last, int status) {
+  if (!open_) return status;
+  // The program's own end waits out its last pause; a break or a signal
+  // never waits, and a signal during that pause ends it as at any wait.
+  try {
+    if (!hungUp_ && !break_ && g_terminate == 0 && !tooSmall_ && ServeOwedTime() && !tooSmall_) Draw(last);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  open_ = false;
+  if (hungUp_) {
+    // Nobody is left to see anything: not a byte more is written.
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
+    return status;
+  }
+  endwin();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedModes);
+  // The alternate screen is gone with endwin; the last screen is written
+  // again on the normal one, so it stays above the shell's prompt.
+  const std::string text = KeptText(last);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+  return status;
+}
+
+void NcursesTerminal::DrawRow(int row) {
+  // The bottom-right cell cannot be written without ncurses reporting an
+  // error for the cursor's advance; the cell is drawn all the same.
+  mvaddnstr(row - 1, 0, drawn_[row - 1].c_str(), Screen::kColumns);
 }
 
 void NcursesTerminal::Draw(const Screen& screen) {
   for (int r = 1; r <= Screen::kRows; ++r) {
-    // The bottom-right cell cannot be written without ncurses reporting an
-    // error for the cursor's advance; the cell is drawn all the same.
-    mvaddnstr(r - 1, 0, screen.Row(r).c_str(), Screen::kColumns);
+    std::string row = screen.Row(r);
+    if (row == drawn_[r - 1]) continue;
+    drawn_[r - 1] = std::move(row);
+    DrawRow(r);
   }
-  move(screen.CursorRow() - 1, screen.VisibleCursorColumn() - 1);
+  drawnRow_ = screen.CursorRow();
+  drawnColumn_ = screen.VisibleCursorColumn();
+  drawnFrom_ = &screen;
+  drawnGeneration_ = screen.Generation();
+  move(drawnRow_ - 1, drawnColumn_ - 1);
   refresh();
+  seenSincePoll_ = true;
 }
 
 void NcursesTerminal::Show(const Screen& screen) {
-  lastShown_ = &screen;
+  // The same screen unchanged since it was drawn: nothing for the player
+  // to see, so no owed time to serve and nothing to hand ncurses.
+  if (!tooSmall_ && &screen == drawnFrom_ && screen.Generation() == drawnGeneration_) return;
+  WaitUntilLargeEnough();
+  if (!ServeOwedTime()) return;
+  // A resize while the time was served may have brought the notice back.
   WaitUntilLargeEnough();
   Draw(screen);
 }
 
+bool NcursesTerminal::ServeOwedTime() {
+  const bool cutBefore = cutShort_;
+  serving_ = true;  // stays so if a signal ends the program from Pump
+  while (owed_ && !tooSmall_) {
+    const double left = chain_.Deadline() - NowMs();
+    if (left <= 0) break;
+    Pump(left);
+  }
+  serving_ = false;
+  owed_ = false;
+  return cutShort_ == cutBefore;
+}
+
 void NcursesTerminal::Redraw() {
   clearok(curscr, TRUE);
+  erase();
   if (tooSmall_) {
-    erase();
-    // However narrow the terminal, the whole notice shows, wrapped.
-    for (std::size_t at = 0, row = 0; at < kTooSmallNotice.size() && static_cast<int>(row) < LINES;
-         at += COLS, ++row) {
-      mvaddnstr(static_cast<int>(row), 0, kTooSmallNotice.data() + at,
-                static_cast<int>(std::min<std::size_t>(COLS, kTooSmallNotice.size() - at)));
+    std::string_view notice = kTooSmallNotices[std::size(kTooSmallNotices) - 1];
+    const auto cells = static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS);
+    for (std::string_view candidate : kTooSmallNotices) {
+      if (candidate.size() <= cells) {
+        notice = candidate;
+        break;
+      }
     }
-    refresh();
-  } else if (lastShown_ != nullptr) {
-    Draw(*lastShown_);
+    notice = notice.substr(0, std::min(notice.size(), cells));
+    // However narrow the terminal, the notice shows, wrapped.
+    for (std::size_t at = 0, row = 0; at < notice.size(); at += COLS, ++row) {
+      mvaddnstr(static_cast<int>(row), 0, notice.data() + at,
+                static_cast<int>(std::min<std::size_t>(COLS, notice.size() - at)));
+    }
+    // The cursor out of the notice's way where there is room for it.
+    move(LINES - 1, notice.size() < cells ? COLS - 1 : 0);
+    if (cells == 1 && tigetflag(const_cast<char*>("xenl")) > 0) {
+      // ncurses leaves the bottom-right cell blank when no cell precedes
+      // it; a terminal that holds the wrap there takes the one character
+      // written straight, the carriage return putting its cursor back.
+      refresh();
+      const char text[] = {notice[0], '\r'};
+      [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text, sizeof text);
+      return;
+    }
   } else {
-    refresh();
+    for (int r = 1; r <= Screen::kRows; ++r) DrawRow(r);
+    move(drawnRow_ - 1, drawnColumn_ - 1);
   }
+  refresh();
 }
 
 void NcursesTerminal::Resize() {
@@ -252,7 +441,6 @@ void NcursesTerminal::Resize() {
     resizeterm(size.ws_row, size.ws_col);
   }
   tooSmall_ = LINES < Screen::kRows || COLS < Screen::kColumns;
-  erase();
   Redraw();
 }
 
@@ -263,14 +451,20 @@ void NcursesTerminal::Suspend() {
   std::signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   // Here the shell has resumed us.
-  Install(SIGTSTP, OnSuspend);
+  Install(SIGTSTP, OnSuspend, false);
   reset_prog_mode();
   g_continued = 0;
-  chained_ = false;
+  chain_.Break();
   Resize();
 }
 
+void NcursesTerminal::HangUp() {
+  hungUp_ = true;
+  throw ProgramEnd{128 + SIGHUP};
+}
+
 void NcursesTerminal::HandleSignals() {
+  if (g_terminate == SIGHUP) HangUp();
   if (g_terminate != 0) throw ProgramEnd{128 + g_terminate};
   if (g_suspend != 0) {
     g_suspend = 0;
@@ -282,109 +476,135 @@ void NcursesTerminal::HandleSignals() {
   }
   if (g_continued != 0) {
     g_continued = 0;
-    chained_ = false;
+    chain_.Break();
     Redraw();
   }
 }
 
-void NcursesTerminal::ReadInput() {
-  unsigned char bytes[256];
-  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-    // The terminal has gone (hang-up): nobody is left to play.
-    throw ProgramEnd{128 + SIGHUP};
+void NcursesTerminal::Accept(Key key) {
+  if (key.size() == 1 && key[0] == ctrl::kSuspend) {
+    g_suspend = 1;
+    return;
   }
-  if (n < 0) return;
-  const long long now = NowMs();
-  std::vector<Key> keys;
-  for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], now, keys);
-  for (Key& key : keys) {
-    if (key.size() == 1 && key[0] == ctrl::kSuspend) {
-      g_suspend = 1;
-      continue;
+  if (key.size() == 1 && key[0] == ctrl::kBreak) {
+    // The break acts at once: the keys typed before it are dropped, as the
+    // PC's break emptied its keyboard buffer.
+    break_ = true;
+    queue_.Clear();
+    // Nor does the break wait for the pauses' owed time; when it comes
+    // while that time is slept, what was printed after the pause stays
+    // unseen, as if the pause had ended the program.
+    if (owed_) {
+      owed_ = false;
+      chain_.Break();
+      if (serving_) cutShort_ = true;
     }
-    if (key.size() == 1 && key[0] == ctrl::kBreak) break_ = true;
-    queue_.push_back(std::move(key));
   }
+  queue_.Push(std::move(key));
 }
 
-void NcursesTerminal::Pump(std::chrono::microseconds timeout) {
+void NcursesTerminal::ReadInput() {
+  unsigned char bytes[4096];
+  std::vector<Key> keys;
+  // Every byte is read as it comes, whether or not the queue has room, so
+  // that a Ctrl+C or a hang-up behind a flood is seen at once.
+  for (int reads = 0; reads < kMaxReadsAtOnce; ++reads) {
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    // The terminal has gone (hang-up): nobody is left to play.
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
+    if (n < 0) break;
+    const long long now = static_cast<long long>(NowMs());
+    keys.clear();
+    for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], now, keys);
+    for (Key& key : keys) Accept(std::move(key));
+    struct pollfd more = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&more, 1, 0) <= 0 || (more.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
+  }
+  // A flood the queue had no room for rings once, as a full keyboard buffer
+  // did; never after a break, which emptied the queue on purpose.
+  if (queue_.TakeOverflowBell() && !break_) beep();
+}
+
+void NcursesTerminal::Pump(double timeoutMs) {
   HandleSignals();
   const long long pending = decoder_.Deadline();
   if (pending >= 0) {
     // A lone Escape must become the Escape key once its time is up, even
     // while the program waits for something else.
-    const auto expireIn = std::chrono::milliseconds(std::max(0LL, pending - NowMs() + 1));
-    if (timeout < timeout.zero() || expireIn < timeout) timeout = expireIn;
+    const double expireIn = std::max(0.0, static_cast<double>(pending) - NowMs() + 1);
+    if (timeoutMs < 0 || expireIn < timeoutMs) timeoutMs = expireIn;
   }
   struct timespec limit {};
-  limit.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
-  limit.tv_nsec = static_cast<long>(timeout.count() % 1000000) * 1000;
+  if (timeoutMs >= 0) {
+    const auto ns = static_cast<long long>(std::ceil(timeoutMs * 1e6));
+    limit.tv_sec = static_cast<time_t>(ns / 1000000000);
+    limit.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
-  const int ready = ppoll(fds, g_wakePipe[0] >= 0 ? 2 : 1, timeout < timeout.zero() ? nullptr : &limit, nullptr);
+  const int ready = ppoll(fds, g_wakePipe[0] >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, nullptr);
   if (ready > 0) {
     if (fds[1].revents & POLLIN) {
       char drain[64];
       while (read(g_wakePipe[0], drain, sizeof drain) > 0) {
       }
     }
+    HandleSignals();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
   }
   std::vector<Key> keys;
-  decoder_.Expire(NowMs(), keys);
-  for (Key& key : keys) queue_.push_back(std::move(key));
+  decoder_.Expire(static_cast<long long>(NowMs()), keys);
+  for (Key& key : keys) Accept(std::move(key));
   HandleSignals();
 }
 
 void NcursesTerminal::WaitUntilLargeEnough() {
+  if (!tooSmall_) return;
   while (tooSmall_) {
     Pump(kForever);
     if (break_) throw ProgramEnd{kExitBreak};
-    chained_ = false;
   }
+  owed_ = false;
+  chain_.Break();
 }
 
 Key NcursesTerminal::TakeKey() {
   WaitUntilLargeEnough();
-  Pump(std::chrono::microseconds::zero());
-  if (queue_.empty()) return "";
-  Key key = std::move(queue_.front());
-  queue_.pop_front();
-  return key;
+  // A poll takes the keys that have come by now without waiting; only a
+  // loop of polls and pauses that shows nothing at all has its time slept
+  // here, so that it waits rather than spins.
+  if (!seenSincePoll_) ServeOwedTime();
+  seenSincePoll_ = false;
+  Pump(0);
+  return queue_.Pop();
 }
 
 Key NcursesTerminal::WaitKey() {
+  Pump(0);
   for (;;) {
     WaitUntilLargeEnough();
-    if (!queue_.empty()) break;
+    if (!queue_.Empty()) break;
     Pump(kForever);
   }
-  chained_ = false;
-  Key key = std::move(queue_.front());
-  queue_.pop_front();
-  return key;
+  // A key that was already waiting is taken at once; the time still owed
+  // to the pauses before it is slept at the next change the player sees.
+  if (owed_ && NowMs() >= chain_.Deadline()) owed_ = false;
+  if (!owed_) chain_.Break();
+  return queue_.Pop();
 }
 
 void NcursesTerminal::Sleep(double units) {
-  WaitUntilLargeEnough();
-  const auto now = Clock::now();
-  const auto length = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double, std::milli>(units * kPauseUnitMs));
-  deadline_ = (chained_ && now - deadline_ <= kChainSlack) ? deadline_ + length : now + length;
-  chained_ = true;
-  for (;;) {
-    const auto left = deadline_ - Clock::now();
-    if (left <= Clock::duration::zero() || break_) return;
-    Pump(std::chrono::ceil<std::chrono::microseconds>(left));
-    if (tooSmall_) {
-      WaitUntilLargeEnough();
-      return;
-    }
-  }
+  // The pause is only counted here; it is slept before the next thing the
+  // player can see or hear (Show, Bell, Close), so a blink wakes once for
+  // each change and not once for each pause. After a break nothing waits.
+  if (break_ || units <= 0) return;
+  chain_.Begin(NowMs(), units * kPauseUnitMs);
+  owed_ = true;
 }
 
 void NcursesTerminal::Bell() {
+  if (!ServeOwedTime()) return;
   beep();
+  seenSincePoll_ = true;
 }
 
 }  // namespace
@@ -395,11 +615,24 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open() {
   }
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') Refuse("TERM is not set; set it to your terminal's type");
+  // The screen's size comes from the terminal itself: LINES and COLUMNS in
+  // the environment would only make ncurses' first screen absurdly large.
+  // (Without the environment at all ncurses would start at the size the
+  // terminfo entry gives, and its scrolling goes wrong after the first
+  // resize to the real size.)
+  use_env(TRUE);
+  use_tioctl(TRUE);
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-    Refuse(std::string("the terminal type '") + term + "' is unknown to terminfo");
+    Refuse("the terminal type '" + Escaped(term) + "' is unknown to terminfo");
   }
+  // A terminal that cannot place the cursor or clear itself cannot show a
+  // game's screen.
+  const bool usable = HasCapability("cup") && HasCapability("clear");
   del_curterm(cur_term);
+  if (!usable) {
+    Refuse("the terminal type '" + Escaped(term) + "' cannot place the cursor or clear the screen");
+  }
   return std::make_unique<NcursesTerminal>(term);
 }
 

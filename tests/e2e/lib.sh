@@ -19,13 +19,14 @@ trap e2e_cleanup EXIT
 
 # Starts the program in a shell inside an 80 x 25 pane, under TERM ($1,
 # default tmux-256color). The shell records `stty -g` before and after, and
-# the program's exit status, then waits so the pane stays readable.
+# the program's exit status, then waits so the pane stays readable. Shell
+# commands in E2E_BEFORE run just before the program (a trap, a ulimit).
 e2e_start() {
   local term=${1:-tmux-256color}
   E2E_SOCKET="kal-e2e-$$-$RANDOM"
   rm -f "$E2E_DIR"/stty.* "$E2E_DIR/status" "$E2E_DIR/output"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "stty -g > '$E2E_DIR/stty.before'; TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
+    "stty -g > '$E2E_DIR/stty.before'; ${E2E_BEFORE:-} TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
   e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
   e2e_tmux pipe-pane -o -t "$E2E_SESSION" "cat >> '$E2E_DIR/output'"
   e2e_wait_for "KALVENTORIUMSPLENDAX"
@@ -85,6 +86,23 @@ e2e_wait_exit() {
   done
   cat "$E2E_DIR/status"
 }
+
+# Waits up to $2 seconds for process $1 to be gone; $3 names the case.
+e2e_expect_gone() {
+  local pid=$1 limit=$2 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ "$waited" -ge $((limit * 10)) ]; then
+      e2e_fail "${3:+$3: }the program still runs after ${limit}s"
+      kill -KILL "$pid" 2>/dev/null
+      return 1
+    fi
+  done
+}
+
+# CPU time of process $1 so far, in clock ticks.
+e2e_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # Waits for the program's end and checks its exit status ($1) and that the
 # terminal's modes are as they were; $2 names the case in a failure.
