@@ -1,5 +1,7 @@
-// The terminal: ncurses draws the screen model, the keyboard is read and
-// decoded here byte by byte as it arrives, and every wait blocks in ppoll.
+// The terminal: ncurses sets it up and puts it back, the screen model's
+// changed rows are written here in one write a show, the keyboard is read
+// and decoded here byte by byte as it arrives, and every wait blocks in
+// ppoll.
 // Signal handlers only set a flag and wake the wait; the waits act on them,
 // except where the terminal must be put right at once (a crash, a signal
 // that kills, output stuck once the player has asked to end).
@@ -201,6 +203,23 @@ bool HasCapability(const char* name) {
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
 }
 
+// The terminal's string for `name`, or nullptr when it has none.
+const char* Capability(const char* name) {
+  return HasCapability(name) ? tigetstr(const_cast<char*>(name)) : nullptr;
+}
+
+// Where tputs puts the bytes of a capability (with any padding it needs).
+std::string* g_output = nullptr;
+int AppendOutput(int c) {
+  g_output->push_back(static_cast<char>(c));
+  return c;
+}
+void AppendCapability(std::string& out, const char* capability) {
+  g_output = &out;
+  tputs(capability, 1, AppendOutput);
+  g_output = nullptr;
+}
+
 class NcursesTerminal final : public TerminalPlatform {
  public:
   explicit NcursesTerminal(const char* term);
@@ -235,9 +254,12 @@ class NcursesTerminal final : public TerminalPlatform {
   // signals. False when a break cut it short: what the program has
   // printed since is not to be seen.
   bool ServeOwedTime();
-  // Hands ncurses the rows that changed since the last draw.
+  // Shows the screen model: the rows that changed since the last draw.
   void Draw(const Screen& screen);
-  void DrawRow(int row);
+  // Brings the terminal from the rows in `drawn_` to `rows` with the cursor
+  // at (row, column), in one write.
+  void Paint(const std::array<std::string, Screen::kRows>& rows, int cursorRow, int cursorColumn);
+  void Write(const std::string& bytes);
   std::string KeptText(const Screen& last) const;
 
   SCREEN* screen_ = nullptr;
@@ -256,6 +278,13 @@ class NcursesTerminal final : public TerminalPlatform {
   // the screen model and generation they came from.
   std::array<std::string, Screen::kRows> drawn_;
   int drawnRow_ = 1, drawnColumn_ = 1;
+  // Where the terminal's own cursor stands, 0 when not known.
+  int cursorRow_ = 0, cursorColumn_ = 0;
+  // The terminal's strings: place the cursor, erase to the end of the row.
+  const char* moveTo_ = nullptr;
+  const char* eraseRest_ = nullptr;
+  // Writing the bottom-right cell would scroll the whole screen.
+  bool lastCellScrolls_ = false;
   const Screen* drawnFrom_ = nullptr;
   std::uint64_t drawnGeneration_ = 0;
 };
@@ -280,6 +309,9 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   if (const char* leave = tigetstr(const_cast<char*>("rmcup")); leave != nullptr && leave != (char*)-1) {
     std::snprintf(g_leaveScreen, sizeof g_leaveScreen, "%s", leave);
   }
+  moveTo_ = Capability("cup");
+  eraseRest_ = Capability("el");
+  lastCellScrolls_ = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
   raw();  // Ctrl+C and Ctrl+Z arrive as keys, in order with the others
   noecho();
   nonl();
@@ -353,25 +385,70 @@ int NcursesTerminal::Close(const Screen& last, int status) {
   return status;
 }
 
-void NcursesTerminal::DrawRow(int row) {
-  // The bottom-right cell cannot be written without ncurses reporting an
-  // error for the cursor's advance; the cell is drawn all the same.
-  mvaddnstr(row - 1, 0, drawn_[row - 1].c_str(), Screen::kColumns);
+void NcursesTerminal::Write(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      // The player has asked to end: the next wait ends the program, and a
+      // write that cannot get through must not hold it.
+      if (g_terminate != 0) return;
+    } else {
+      HangUp();
+    }
+  }
+}
+
+void NcursesTerminal::Paint(const std::array<std::string, Screen::kRows>& rows, int cursorRow,
+                            int cursorColumn) {
+  std::string out;
+  const auto moveTo = [&](int row, int column) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    AppendCapability(out, tiparm(moveTo_, row - 1, column - 1));
+    cursorRow_ = row;
+    cursorColumn_ = column;
+  };
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    const std::string& row = rows[r - 1];
+    std::string& old = drawn_[r - 1];
+    if (row == old) continue;
+    // Only the stretch from the first to the last changed cell is written;
+    // when the row is blank from some point of it on, an erase to the end
+    // of the row does for the spaces.
+    std::size_t first = 0, last = Screen::kColumns - 1;
+    while (row[first] == old[first]) ++first;
+    while (row[last] == old[last]) --last;
+    std::size_t end = last + 1;
+    bool erase = false;
+    const std::size_t lastText = row.find_last_not_of(' ');
+    if (eraseRest_ != nullptr && (lastText == std::string::npos || lastText < last)) {
+      end = (lastText == std::string::npos || lastText < first) ? first : lastText + 1;
+      erase = true;
+    }
+    if (r == Screen::kRows && end == Screen::kColumns && lastCellScrolls_) --end;
+    moveTo(r, static_cast<int>(first) + 1);
+    out.append(row, first, end - first);
+    if (erase) AppendCapability(out, eraseRest_);
+    // A character in the last column leaves the cursor where terminals
+    // differ; the next move places it afresh.
+    cursorColumn_ = end == Screen::kColumns ? 0 : static_cast<int>(end) + 1;
+    old.replace(first, end - first, row, first, end - first);
+    if (erase) old.replace(end, std::string::npos, Screen::kColumns - end, ' ');
+  }
+  moveTo(cursorRow, cursorColumn);
+  drawnRow_ = cursorRow;
+  drawnColumn_ = cursorColumn;
+  if (!out.empty()) Write(out);
 }
 
 void NcursesTerminal::Draw(const Screen& screen) {
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    std::string row = screen.Row(r);
-    if (row == drawn_[r - 1]) continue;
-    drawn_[r - 1] = std::move(row);
-    DrawRow(r);
-  }
-  drawnRow_ = screen.CursorRow();
-  drawnColumn_ = screen.VisibleCursorColumn();
+  std::array<std::string, Screen::kRows> rows;
+  for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = screen.Row(r);
+  Paint(rows, screen.CursorRow(), screen.VisibleCursorColumn());
   drawnFrom_ = &screen;
   drawnGeneration_ = screen.Generation();
-  move(drawnRow_ - 1, drawnColumn_ - 1);
-  refresh();
   seenSincePoll_ = true;
 }
 
@@ -403,6 +480,7 @@ void NcursesTerminal::Redraw() {
   clearok(curscr, TRUE);
   erase();
   if (tooSmall_) {
+    cursorRow_ = cursorColumn_ = 0;
     std::string_view notice = kTooSmallNotices[std::size(kTooSmallNotices) - 1];
     const auto cells = static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS);
     for (std::string_view candidate : kTooSmallNotices) {
@@ -428,11 +506,18 @@ void NcursesTerminal::Redraw() {
       [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text, sizeof text);
       return;
     }
+    refresh();
   } else {
-    for (int r = 1; r <= Screen::kRows; ++r) DrawRow(r);
-    move(drawnRow_ - 1, drawnColumn_ - 1);
+    // ncurses clears the terminal (and takes it back to the alternate
+    // screen after a suspend); what the player saw is then written anew.
+    move(0, 0);
+    refresh();
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+    const std::array<std::string, Screen::kRows> seen = drawn_;
+    drawn_.fill(std::string(Screen::kColumns, ' '));
+    Paint(seen, drawnRow_, drawnColumn_);
   }
-  refresh();
 }
 
 void NcursesTerminal::Resize() {
