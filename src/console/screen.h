@@ -56,6 +56,8 @@ class Screen {
   }
   // Row r (1-based) as an 80-character string.
   std::string Row(int row) const;
+  // The same without a copy, valid while the screen lives.
+  std::string_view RowText(int row) const { return {cells_[row - 1].data(), kColumns}; }
   // All 25 rows, each followed by '\n'.
   std::string Dump() const;
 

@@ -1,7 +1,7 @@
 // The terminal: ncurses sets it up and puts it back, the screen model's
 // changed rows are written here in one write a show, the keyboard is read
 // and decoded here byte by byte as it arrives, and every wait blocks in
-// ppoll.
+// epoll (which, unlike poll, does not ask the terminal afresh at each wait).
 // Signal handlers only set a flag and wake the wait; the waits act on them,
 // except where the terminal must be put right at once (a crash, a signal
 // that kills, output stuck once the player has asked to end).
@@ -10,6 +10,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -258,7 +259,7 @@ class NcursesTerminal final : public TerminalPlatform {
   void Draw(const Screen& screen);
   // Brings the terminal from the rows in `drawn_` to `rows` with the cursor
   // at (row, column), in one write.
-  void Paint(const std::array<std::string, Screen::kRows>& rows, int cursorRow, int cursorColumn);
+  void Paint(const std::array<std::string_view, Screen::kRows>& rows, int cursorRow, int cursorColumn);
   void Write(const std::string& bytes);
   std::string KeptText(const Screen& last) const;
 
@@ -283,6 +284,9 @@ class NcursesTerminal final : public TerminalPlatform {
   // The terminal's strings: place the cursor, erase to the end of the row.
   const char* moveTo_ = nullptr;
   const char* eraseRest_ = nullptr;
+  // Waits for the keyboard and the signals' wake-up pipe; -1 when epoll is
+  // not to be had, and the waits poll instead.
+  int waitSet_ = -1;
   // Writing the bottom-right cell would scroll the whole screen.
   bool lastCellScrolls_ = false;
   const Screen* drawnFrom_ = nullptr;
@@ -298,6 +302,16 @@ NcursesTerminal::NcursesTerminal(const char* term) {
     for (int fd : g_wakePipe) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  waitSet_ = epoll_create1(EPOLL_CLOEXEC);
+  for (int fd : {STDIN_FILENO, g_wakePipe[0]}) {
+    struct epoll_event watch {};
+    watch.events = EPOLLIN;
+    watch.data.fd = fd;
+    if (waitSet_ >= 0 && fd >= 0 && epoll_ctl(waitSet_, EPOLL_CTL_ADD, fd, &watch) != 0) {
+      close(waitSet_);
+      waitSet_ = -1;
     }
   }
   // Installed before ncurses starts, so that it keeps its hands off them.
@@ -401,7 +415,7 @@ void NcursesTerminal::Write(const std::string& bytes) {
   }
 }
 
-void NcursesTerminal::Paint(const std::array<std::string, Screen::kRows>& rows, int cursorRow,
+void NcursesTerminal::Paint(const std::array<std::string_view, Screen::kRows>& rows, int cursorRow,
                             int cursorColumn) {
   std::string out;
   const auto moveTo = [&](int row, int column) {
@@ -411,7 +425,7 @@ void NcursesTerminal::Paint(const std::array<std::string, Screen::kRows>& rows, 
     cursorColumn_ = column;
   };
   for (int r = 1; r <= Screen::kRows; ++r) {
-    const std::string& row = rows[r - 1];
+    const std::string_view row = rows[r - 1];
     std::string& old = drawn_[r - 1];
     if (row == old) continue;
     // Only the stretch from the first to the last changed cell is written;
@@ -444,8 +458,8 @@ void NcursesTerminal::Paint(const std::array<std::string, Screen::kRows>& rows, 
 }
 
 void NcursesTerminal::Draw(const Screen& screen) {
-  std::array<std::string, Screen::kRows> rows;
-  for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = screen.Row(r);
+  std::array<std::string_view, Screen::kRows> rows;
+  for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = screen.RowText(r);
   Paint(rows, screen.CursorRow(), screen.VisibleCursorColumn());
   drawnFrom_ = &screen;
   drawnGeneration_ = screen.Generation();
@@ -516,7 +530,9 @@ void NcursesTerminal::Redraw() {
     cursorColumn_ = 1;
     const std::array<std::string, Screen::kRows> seen = drawn_;
     drawn_.fill(std::string(Screen::kColumns, ' '));
-    Paint(seen, drawnRow_, drawnColumn_);
+    std::array<std::string_view, Screen::kRows> rows;
+    for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = seen[r - 1];
+    Paint(rows, drawnRow_, drawnColumn_);
   }
 }
 
@@ -626,7 +642,20 @@ void NcursesTerminal::Pump(double timeoutMs) {
     limit.tv_nsec = static_cast<long>(ns % 1000000000);
   }
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
-  const int ready = ppoll(fds, g_wakePipe[0] >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, nullptr);
+  int ready = 0;
+  if (waitSet_ >= 0) {
+    struct epoll_event events[2];
+    ready = epoll_pwait2(waitSet_, events, 2, timeoutMs < 0 ? nullptr : &limit, nullptr);
+    for (int i = 0; i < ready; ++i) {
+      fds[events[i].data.fd == STDIN_FILENO ? 0 : 1].revents = static_cast<short>(events[i].events);
+    }
+    // A kernel older than a timeout in nanoseconds: poll from now on.
+    if (ready < 0 && errno == ENOSYS) {
+      close(waitSet_);
+      waitSet_ = -1;
+    }
+  }
+  if (waitSet_ < 0) ready = ppoll(fds, g_wakePipe[0] >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, nullptr);
   if (ready > 0) {
     if (fds[1].revents & POLLIN) {
       char drain[64];
