@@ -53,6 +53,8 @@ constexpr std::string_view kTooSmallNotices[] = {
 // the terminal, not to fill the player's screen.
 constexpr std::size_t kMaxTermShown = 64;
 constexpr double kForever = -1;
+// A poll this soon after a wait finds nothing the wait did not.
+constexpr double kFreshWaitMs = 1;
 // Reads of the keyboard in one go before the program gets back to its
 // game: enough to swallow a paste quickly, never so many that a flood
 // keeps the program from its signals.
@@ -283,10 +285,13 @@ class NcursesTerminal final : public TerminalPlatform {
   int cursorRow_ = 0, cursorColumn_ = 0;
   // The terminal's strings: place the cursor, erase to the end of the row.
   const char* moveTo_ = nullptr;
-  const char* eraseRest_ = nullptr;
+  std::string eraseRest_;
+  std::string output_;  // the bytes of one show, kept so a blink allocates nothing
+  std::vector<std::string> moves_ = std::vector<std::string>(Screen::kRows * Screen::kColumns);
   // Waits for the keyboard and the signals' wake-up pipe; -1 when epoll is
   // not to be had, and the waits poll instead.
   int waitSet_ = -1;
+  double waitEndedMs_ = -1e18;  // when the last wait returned
   // Writing the bottom-right cell would scroll the whole screen.
   bool lastCellScrolls_ = false;
   const Screen* drawnFrom_ = nullptr;
@@ -324,7 +329,7 @@ NcursesTerminal::NcursesTerminal(const char* term) {
     std::snprintf(g_leaveScreen, sizeof g_leaveScreen, "%s", leave);
   }
   moveTo_ = Capability("cup");
-  eraseRest_ = Capability("el");
+  if (const char* erase = Capability("el")) AppendCapability(eraseRest_, erase);
   lastCellScrolls_ = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
   raw();  // Ctrl+C and Ctrl+Z arrive as keys, in order with the others
   noecho();
@@ -417,10 +422,15 @@ void NcursesTerminal::Write(const std::string& bytes) {
 
 void NcursesTerminal::Paint(const std::array<std::string_view, Screen::kRows>& rows, int cursorRow,
                             int cursorColumn) {
-  std::string out;
+  std::string& out = output_;
+  out.clear();
   const auto moveTo = [&](int row, int column) {
     if (row == cursorRow_ && column == cursorColumn_) return;
-    AppendCapability(out, tiparm(moveTo_, row - 1, column - 1));
+    // The terminal's string for each place is worked out once: a blink
+    // then costs its bytes and nothing more.
+    std::string& move = moves_[(row - 1) * Screen::kColumns + (column - 1)];
+    if (move.empty()) AppendCapability(move, tiparm(moveTo_, row - 1, column - 1));
+    out += move;
     cursorRow_ = row;
     cursorColumn_ = column;
   };
@@ -437,14 +447,14 @@ void NcursesTerminal::Paint(const std::array<std::string_view, Screen::kRows>& r
     std::size_t end = last + 1;
     bool erase = false;
     const std::size_t lastText = row.find_last_not_of(' ');
-    if (eraseRest_ != nullptr && (lastText == std::string::npos || lastText < last)) {
+    if (!eraseRest_.empty() && (lastText == std::string::npos || lastText < last)) {
       end = (lastText == std::string::npos || lastText < first) ? first : lastText + 1;
       erase = true;
     }
     if (r == Screen::kRows && end == Screen::kColumns && lastCellScrolls_) --end;
     moveTo(r, static_cast<int>(first) + 1);
     out.append(row, first, end - first);
-    if (erase) AppendCapability(out, eraseRest_);
+    if (erase) out += eraseRest_;
     // A character in the last column leaves the cursor where terminals
     // differ; the next move places it afresh.
     cursorColumn_ = end == Screen::kColumns ? 0 : static_cast<int>(end) + 1;
@@ -656,6 +666,7 @@ void NcursesTerminal::Pump(double timeoutMs) {
     }
   }
   if (waitSet_ < 0) ready = ppoll(fds, g_wakePipe[0] >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, nullptr);
+  waitEndedMs_ = NowMs();
   if (ready > 0) {
     if (fds[1].revents & POLLIN) {
       char drain[64];
@@ -688,7 +699,13 @@ Key NcursesTerminal::TakeKey() {
   // here, so that it waits rather than spins.
   if (!seenSincePoll_) ServeOwedTime();
   seenSincePoll_ = false;
-  Pump(0);
+  // A wait that has just ended read every key there was; a poll right
+  // after it needs only the signals looked at.
+  if (NowMs() - waitEndedMs_ < kFreshWaitMs) {
+    HandleSignals();
+  } else {
+    Pump(0);
+  }
   return queue_.Pop();
 }
 

@@ -22,6 +22,12 @@ constexpr std::string_view kMenuRight[] = {
     "9  THE RAPTURE GAME",     "0  EXIT TO SYSTEM",
 };
 
+// The blinking texts and the blanks that put them out, made once: a blink
+// then costs no work but its printing.
+const std::string kMenuPromptBlank(24, ' ');
+const std::string kPlayAgainQuestion = std::string(26, ' ') + "DO YOU WANT TO PLAY AGAIN?" + std::string(25, ' ');
+const std::string kPlayAgainBlank(59, ' ');
+
 // Rounds a position to the nearest integer, ties to the even one.
 int RoundPosition(float value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -141,7 +147,7 @@ ShellStep MenuKeyWait(Program& program, const GameTable& games) {
     program.random.Reseed(99);
     Pause(program);
     PositionCursor(program);
-    console.PrintText(std::string(24, ' '), true);
+    console.PrintText(kMenuPromptBlank, true);
     Pause(program);
     if (s.menuKey.empty()) continue;
     if (s.menuKey == "0") return ShellStep::End;
@@ -165,12 +171,12 @@ ShellStep PlayAgainPrompt(Program& program) {
     s.cursorRow = 22;
     s.cursorColumn = 0;
     PositionCursor(program);
-    console.PrintText(std::string(26, ' ') + "DO YOU WANT TO PLAY AGAIN?" + std::string(25, ' '), true);
+    console.PrintText(kPlayAgainQuestion, true);
     s.pauseLength = 200;
     s.choiceNumber = static_cast<float>(GameNumber(s.menuKey));
     Pause(program);
     PositionCursor(program);
-    console.PrintText(std::string(59, ' '), true);
+    console.PrintText(kPlayAgainBlank, true);
     Pause(program);
     s.answerKey = UpperCase(console.PollKey());
     if (s.answerKey == "Y") {
