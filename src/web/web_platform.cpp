@@ -28,8 +28,12 @@ void WebPlatform::End(int status) { js_wait_restart(status); }
 
 bool WebPlatform::Press(int code) {
   Key key = code >= kExtended ? ExtendedKey(code - kExtended) : Key(1, static_cast<char>(code));
-  // Ctrl+C ends the program even when the queue is full of a paste.
-  if (key.size() == 1 && key[0] == ctrl::kBreak) break_ = true;
+  // Ctrl+C acts at once, even behind a paste: the keys typed before it are
+  // dropped, as on the terminal, so the line editor's "*Break*" comes next.
+  if (key.size() == 1 && key[0] == ctrl::kBreak) {
+    break_ = true;
+    queue_.Clear();
+  }
   if (queue_.Push(std::move(key))) return true;
   if (queue_.TakeOverflowBell()) js_bell();
   return false;
