@@ -13,7 +13,7 @@ void Screen::Clear() {
   for (auto& row : cells_) row.fill(' ');
   row_ = 1;
   column_ = 1;
-  ++generation_;
+  rowGeneration_.fill(++generation_);
 }
 
 void Screen::MoveCursor(int row, int column, std::string_view where) {
@@ -29,6 +29,7 @@ void Screen::ScrollWindow() {
   for (int r = 1; r < kWindowRows; ++r) cells_[r - 1] = cells_[r];
   cells_[kWindowRows - 1].fill(' ');
   ++generation_;
+  for (int r = 1; r <= kWindowRows; ++r) rowGeneration_[r - 1] = generation_;
 }
 
 void Screen::LineBreak() {
@@ -52,7 +53,7 @@ void Screen::PrintChar(char c) {
   }
   cells_[row_ - 1][column_ - 1] = c;
   ++column_;
-  ++generation_;
+  rowGeneration_[row_ - 1] = ++generation_;
 }
 
 void Screen::PrintText(std::string_view text, bool endLine) {

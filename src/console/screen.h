@@ -52,7 +52,7 @@ class Screen {
   char Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
   void SetCell(int row, int column, char c) {
     cells_[row - 1][column - 1] = c;
-    ++generation_;
+    rowGeneration_[row - 1] = ++generation_;
   }
   // Row r (1-based) as an 80-character string.
   std::string Row(int row) const;
@@ -64,6 +64,9 @@ class Screen {
   // Counts every change of a cell or of the cursor: a platform that has
   // shown generation g need not show the screen again while it stays g.
   std::uint64_t Generation() const { return generation_; }
+  // True when a cell of row r (1-based) may have changed after generation
+  // g: a platform that showed g need only look at these rows again.
+  bool RowChangedSince(int row, std::uint64_t g) const { return rowGeneration_[row - 1] > g; }
 
   // Counts the bells printed; a console rings the terminal for each one.
   using BellHook = void (*)(void* context);
@@ -79,6 +82,8 @@ class Screen {
   BellHook bellHook_ = nullptr;
   void* bellContext_ = nullptr;
   std::uint64_t generation_ = 0;
+  // The generation of each row's last change of a cell.
+  std::array<std::uint64_t, kRows> rowGeneration_{};
 };
 
 }  // namespace kal

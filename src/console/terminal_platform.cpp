@@ -260,7 +260,8 @@ class NcursesTerminal final : public TerminalPlatform {
   // Shows the screen model: the rows that changed since the last draw.
   void Draw(const Screen& screen);
   // Brings the terminal from the rows in `drawn_` to `rows` with the cursor
-  // at (row, column), in one write.
+  // at (row, column), in one write. An empty row is one known to be as
+  // drawn, and is not looked at.
   void Paint(const std::array<std::string_view, Screen::kRows>& rows, int cursorRow, int cursorColumn);
   void Write(const std::string& bytes);
   std::string KeptText(const Screen& last) const;
@@ -436,6 +437,7 @@ void NcursesTerminal::Paint(const std::array<std::string_view, Screen::kRows>& r
   };
   for (int r = 1; r <= Screen::kRows; ++r) {
     const std::string_view row = rows[r - 1];
+    if (row.empty()) continue;
     std::string& old = drawn_[r - 1];
     if (row == old) continue;
     // Only the stretch from the first to the last changed cell is written;
@@ -468,8 +470,13 @@ void NcursesTerminal::Paint(const std::array<std::string_view, Screen::kRows>& r
 }
 
 void NcursesTerminal::Draw(const Screen& screen) {
+  // Of the screen drawn last, only the rows changed since are compared: a
+  // blink touches the one row it changes.
+  const bool same = &screen == drawnFrom_;
   std::array<std::string_view, Screen::kRows> rows;
-  for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = screen.RowText(r);
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    if (!same || screen.RowChangedSince(r, drawnGeneration_)) rows[r - 1] = screen.RowText(r);
+  }
   Paint(rows, screen.CursorRow(), screen.VisibleCursorColumn());
   drawnFrom_ = &screen;
   drawnGeneration_ = screen.Generation();

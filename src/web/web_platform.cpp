@@ -40,10 +40,14 @@ bool WebPlatform::Press(int code) {
 }
 
 void WebPlatform::Show(const Screen& screen) {
-  if (&screen == shownScreen_ && screen.Generation() == shownGeneration_) return;
+  const bool same = &screen == shownScreen_;
+  if (same && screen.Generation() == shownGeneration_) return;
+  const std::uint64_t shown = shownGeneration_;
   shownScreen_ = &screen;
   shownGeneration_ = screen.Generation();
   for (int r = 1; r <= Screen::kRows; ++r) {
+    // Rows untouched since the last show are as the page has them.
+    if (same && !screen.RowChangedSince(r, shown)) continue;
     std::string row = screen.Row(r);
     if (row == shownRows_[r - 1]) continue;
     js_show_row(r, row.c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/program_end.h"
 
@@ -193,6 +194,42 @@ TEST(ScreenGeneration, EveryChangeOfACellOrTheCursorCountsAndNothingElseDoes) {
     const auto before = screen.Generation();
     c.change(screen);
     EXPECT_EQ(screen.Generation() != before, c.changes);
+  }
+}
+
+// A platform redraws only the rows marked changed since it last showed the
+// screen: a change left unmarked would stay off the player's screen.
+TEST(ScreenGeneration, EachChangeMarksTheRowsItTouchesAndNoOthers) {
+  struct Case {
+    const char* what;
+    void (*change)(Screen&);
+    std::vector<int> rows;
+  };
+  std::vector<int> window;
+  for (int r = 1; r <= Screen::kWindowRows; ++r) window.push_back(r);
+  std::vector<int> all = window;
+  all.push_back(Screen::kRows);
+  const Case cases[] = {
+      {"print on row 3", [](Screen& s) { s.MoveCursor(3, 79); s.PrintText("AB", false); }, {3}},
+      {"print wrapping from row 3", [](Screen& s) { s.MoveCursor(3, 80); s.PrintChar('A'); s.PrintChar('B'); },
+       {3, 4}},
+      {"set cell on the bottom row", [](Screen& s) { s.SetCell(25, 80, 'x'); }, {25}},
+      {"move and line break", [](Screen& s) { s.MoveCursor(5, 5); s.LineBreak(); }, {}},
+      {"line break on row 24 scrolls", [](Screen& s) { s.MoveCursor(24, 1); s.LineBreak(); }, window},
+      {"print on row 25 then break", [](Screen& s) { s.MoveCursor(25, 1); s.PrintText("Z", true); }, all},
+      {"clear", [](Screen& s) { s.Clear(); }, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    const auto before = screen.Generation();
+    c.change(screen);
+    std::vector<int> marked;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      if (screen.RowChangedSince(r, before)) marked.push_back(r);
+    }
+    EXPECT_EQ(marked, c.rows);
+    EXPECT_FALSE(screen.RowChangedSince(1, screen.Generation()));
   }
 }
 
