@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine.h"
@@ -31,6 +32,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // The menu's prompt: shown 200 units, blank 400, one unit a millisecond.
+constexpr double kShownMs = 200;
 constexpr double kPassMs = 600;
 // The menu's CPU may cost at most this many times its floor's.
 constexpr double kMenuCpuRatio = 1.5;
@@ -184,16 +186,17 @@ struct MenuBytes {
 };
 
 // Reads the program from its start until its prompt has appeared three
-// times. The second pass is the one kept, past anything the first one
-// still draws.
-bool CaptureMenu(PtySession& session, MenuBytes* bytes) {
+// times, the last at `shownAt`. The second pass is the one kept, past
+// anything the first one still draws.
+bool CaptureMenu(PtySession& session, MenuBytes* bytes, Clock::time_point* shownAt) {
   // The title, then the prompt shown, blanked, shown, blanked.
   std::vector<std::string> segments(1);
   bool showing = false;
   const bool done = session.ReadUntil(
-      [&](Clock::time_point, std::size_t) {
+      [&](Clock::time_point at, std::size_t) {
         const bool now = PromptShown(session.Screen());
         if (now != showing) segments.emplace_back();
+        if (now && !showing) *shownAt = at;
         showing = now;
         if (segments.size() == 6) return true;
         segments.back() += session.LastRead();
@@ -240,13 +243,19 @@ void MeasureMenu(const std::string& program, const std::string& term) {
   const std::string ratioLimit = Format("<= %.1f times", kMenuCpuRatio);
   PtySession session(program, term);
   MenuBytes bytes;
-  if (!CaptureMenu(session, &bytes)) {
+  Clock::time_point shownAt;
+  if (!CaptureMenu(session, &bytes, &shownAt)) {
     Missing(blinkName, "within 0.5 %", "the prompt did not blink three times", &session);
     return;
   }
   const bool replayable = (bytes.title + bytes.shown + bytes.blanked).find('\0') == std::string::npos;
   std::unique_ptr<PtySession> floor;
   if (replayable) {
+    // The floor blinks half a pass out of step with the program: each of
+    // the two then wakes from the same idle machine. In step, the one that
+    // wakes a moment after the other finds the processor awake and its
+    // caches warm, and costs a third less for the same work.
+    std::this_thread::sleep_until(shownAt + milliseconds(static_cast<long>(kPassMs / 2 - kShownMs)));
     floor = std::make_unique<PtySession>(KAL_BENCH_MENU_FLOOR, term,
                                          std::vector<std::string>{bytes.title, bytes.shown, bytes.blanked});
   } else {
