@@ -254,7 +254,7 @@ void MeasureMenu(const std::string& program, const std::string& term) {
     // The floor blinks half a pass out of step with the program: each of
     // the two then wakes from the same idle machine. In step, the one that
     // wakes a moment after the other finds the processor awake and its
-    // caches warm, and costs a third less for the same work.
+    // caches warm, and costs up to a quarter less for the same work.
     std::this_thread::sleep_until(shownAt + milliseconds(static_cast<long>(kPassMs / 2 - kShownMs)));
     floor = std::make_unique<PtySession>(KAL_BENCH_MENU_FLOOR, term,
                                          std::vector<std::string>{bytes.title, bytes.shown, bytes.blanked});
