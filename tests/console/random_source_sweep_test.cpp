@@ -26,12 +26,12 @@ struct Range {
 // reseed bias, a church's growth), the fixed ranges of the fields, the widest
 // and narrowest band range of Exodus, and the fractional ranges a fraction
 // typed as a difficulty gives (a rod level of 16.5, an Exodus difficulty of
-// 1.5, a church growth level of 2.5).
+// 1.5 and of 2.5, a church growth level of 2.5).
 std::vector<Range> GameRanges() {
   std::vector<Range> ranges;
   for (std::uint64_t n = 1; n <= 30; ++n) ranges.push_back({n, 1});
   for (std::uint64_t n : {50, 70, 74, 75, 78, 83, 230, 9000}) ranges.push_back({n, 1});
-  for (std::uint64_t p : {5, 29, 169}) ranges.push_back({p, 2});
+  for (std::uint64_t p : {5, 29, 169, 175}) ranges.push_back({p, 2});
   return ranges;
 }
 
