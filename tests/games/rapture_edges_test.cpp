@@ -176,5 +176,52 @@ TEST(RapturePersonEdges, FractionalColumnMissesOnEveryRow) {
   }
 }
 
+// A person who moves after a second miss elsewhere on the field leaves a
+// blank where it stood. A fractional column is also a miss, and its "T" is
+// drawn where the column rounds to, on the person's own "P"; the blank of
+// the move then takes that "T" away with the "P". From row N on the cell
+// code of "N1.00005" is that of N1 (see above), so only the whole-column
+// rule keeps this second miss from passing for a hit that leaves the mark.
+// The "T" of the first miss, on row S, stays in every case.
+TEST(RapturePersonEdges, SecondMissMovesThePersonAndBlanksItsOldPlace) {
+  struct Case {
+    int row;
+    const char* secondMiss;
+    int markColumn;  // where the second miss's "T" stays, 0 when blanked
+  } cases[] = {{1, "S2\r", 2}, {1, "A1.00005\r", 0}, {14, "N1.00005\r", 0}, {18, "R1.00005\r", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secondMiss);
+    // The first person in column 1 of the row, and a new place elsewhere
+    // after the two misses' chance draws.
+    const std::uint32_t state = FindState([&](RandomSource& r) {
+      for (int i = 0; i < kSceneryDraws; ++i) r.Next();
+      const int column = DrawInRange(r.Next(), 74, 1);
+      if (column != 1 || DrawInRange(r.Next(), 18, 1) != c.row) return false;
+      r.Next();
+      r.Next();
+      const int newColumn = DrawInRange(r.Next(), 74, 1);
+      return newColumn != 1 || DrawInRange(r.Next(), 18, 1) != c.row;
+    });
+    Harness h;
+    h.random.SetState(state);
+    h.platform.Type("Y");
+    h.platform.TypeText("S75\r");
+    h.platform.TypeText(c.secondMiss);
+    h.RunStep([&] { RaptureGame(h.program); });
+    const RaptureVars& v = h.program.vars.rapture;
+    EXPECT_EQ(v.opportunities, 2);
+    EXPECT_EQ(v.witnessed, 0);
+    EXPECT_EQ(v.missesOnPerson, 0);
+    EXPECT_EQ(h.platform.Bells(), 0);
+    ASSERT_NE(v.personCell, c.row * 75 + 1);
+    EXPECT_EQ(h.Row(v.personRow)[v.personColumn], 'P');
+    EXPECT_EQ(h.Row(c.row)[1], ' ');
+    EXPECT_EQ(h.Row(19)[75], 'T');
+    if (c.markColumn != 0) {
+      EXPECT_EQ(h.Row(19)[c.markColumn], 'T');
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kal
