@@ -28,7 +28,7 @@ constexpr std::string_view kGameOver =
 constexpr float kPromisedRow = 2;
 constexpr float kPromisedColumn = 76;
 constexpr float kMaxDrivenBack = 5;
-// A poll that finds no key waits this long, so the position blinks.
+// A poll that finds no key waits this long before the next one.
 constexpr float kIdlePause = 40;
 // How long the player is shown where the Amorites caught him, and why,
 // before the march starts again or the game is over.
@@ -132,7 +132,8 @@ void ShowAndPrompt(Program& program) {
 }
 
 // Polls one key at a time until the march ends. With no key waiting the
-// poll pauses, and the position shows the trail mark and the "I" in turn.
+// poll pauses; the trail mark printed on the position then is covered by
+// the "I" before the screen is shown again, so the "I" stands steady.
 MarchEnd March(Program& program) {
   ExodusVars& v = program.vars.exodus;
   for (;;) {
