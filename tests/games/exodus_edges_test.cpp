@@ -94,17 +94,21 @@ int RollAfterAClearWay(RandomSource& r, const std::string& steps) {
 // A battle next to the walls blanks the wall cells its cells fall on: roll
 // 2 in the top row of the field clears the three cells above, in the wall;
 // roll 5 in the last column clears the Israelites' cell and the two right
-// of it, the side wall.
+// of it, the side wall. Roll 4 clears both the cell above and the three
+// from the Israelites' own: in the top row the cell above is in the wall; in
+// the last column the two right of theirs are, while the cell above is in
+// the field and the side wall of the row above stands.
 TEST(ExodusBattleEdges, BattleBesideTheWallsBlanksTheWall) {
   struct Case {
     std::string steps;
     int roll;
     int row;
-    int column;  // the first cell blanked
+    int column;  // the first cell blanked in the wall's row
+    int width;
   } cases[] = {
-      {std::string(16, 'N'), 2, 1, 2},
-      {std::string(16, 'N'), 3, 1, 3},
-      {std::string(73, 'E'), 5, 18, 76},
+      {std::string(16, 'N'), 2, 1, 2, 3},   {std::string(16, 'N'), 3, 1, 3, 1},
+      {std::string(16, 'N'), 4, 1, 3, 1},   {std::string(73, 'E'), 5, 18, 76, 3},
+      {std::string(73, 'E'), 4, 18, 76, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.steps[0]) + " x " + std::to_string(c.steps.size()) + ", roll " +
@@ -116,13 +120,25 @@ TEST(ExodusBattleEdges, BattleBesideTheWallsBlanksTheWall) {
     h.RunStep([&] { ExodusGame(h.program); });
     ASSERT_EQ(h.program.vars.exodus.timesDrivenBack, 0);
     ASSERT_EQ(h.program.vars.shared.battleRoll, c.roll);
-    const int width = c.roll == 3 ? 1 : 3;
     const std::string wall =
         c.row == 1 ? std::string(78, '*') : std::string(78, ' ').replace(0, 2, "**").replace(76, 2, "**");
     std::string expected = wall;
-    expected.replace(c.column - 1, width, std::string(width, ' '));
+    expected.replace(c.column - 1, c.width, std::string(c.width, ' '));
     if (c.row == 18) expected.replace(2, 73, h.Row(18).substr(3, 73));
     EXPECT_EQ(h.Row(c.row).substr(1, 78), expected);
+    if (c.roll == 4) {
+      // The part of roll 4 that stays in the field: the three cells from the
+      // Israelites' own (their "+" too), or the cell above them.
+      const int row = static_cast<int>(h.program.vars.exodus.israelitesRow);
+      const int column = static_cast<int>(h.program.vars.exodus.israelitesColumn);
+      if (c.row == 1) {
+        EXPECT_EQ(h.Row(row).substr(column, 3), "   ");
+        for (int across = 0; across < 3; ++across) EXPECT_EQ(h.program.vars.grid[row][column + across], 0);
+      } else {
+        EXPECT_EQ(h.Row(row - 1)[column], ' ');
+        EXPECT_EQ(h.program.vars.grid[row - 1][column], 0);
+      }
+    }
     // The rest of the walls stand.
     EXPECT_EQ(h.Row(19).substr(1, 78), std::string(78, '*'));
     EXPECT_EQ(h.Row(17).substr(77, 2), "**");
