@@ -1,6 +1,7 @@
 // Manna at the edges of its draws: a piece as far from the basket as its
-// key polls can just make up, and the second piece falling from row 1
-// through the first piece's message or beside it.
+// key polls can just make up, the second piece falling from row 1 through
+// the first piece's message or beside it, the last piece in either of its
+// two columns, and a game with every piece caught.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,104 @@ TEST(MannaReachEdges, ChasingPlayerCatchesExactlyThePiecesWithinReach) {
   }
   // Some starts do put a piece out of reach.
   EXPECT_GT(unreachable, 0);
+}
+
+// The draw that leaves piece p in column 10 + 2k, as the game takes it.
+int ColumnOf(RandomSource& r, int piece) { return DrawInRange(r.Next(), 22 - piece, 0) * 2 + 10; }
+
+// The first state whose last piece (the 21st draw) falls in `column`.
+std::uint32_t StateForLastPiece(int column) {
+  return FindState([&](RandomSource& r) {
+    for (int p = 0; p < 20; ++p) r.Next();
+    return ColumnOf(r, 20) == column;
+  });
+}
+
+// The last piece has two columns left, 10 and 12, and one poll. With the
+// basket parked at 12 it lands in the basket at 12 and beside it at 10,
+// unless that one poll steps the basket over to 10. Its row 20 and row 21
+// show where it fell: at 10 the "o" stands left of the basket's "U", at 12
+// it covers the "U".
+TEST(MannaLastPieceEdges, LastPieceFallsInColumnTenOrTwelve) {
+  struct Case {
+    int column;
+    const char* lastKey;  // the last piece's only poll
+    const char* row21;    // columns 8 to 14 while it lies landed
+    bool caught;
+  } cases[] = {
+      {12, "", "    o  ", true},
+      {10, "", "  o U  ", false},
+      {10, "<", "  o    ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("last piece in column " + std::to_string(c.column) + " after key \"" + c.lastKey + "\"");
+    Harness h;
+    h.random.SetState(StateForLastPiece(c.column));
+    h.program.vars.manna.speed = 1;
+    const MannaVars& m = h.program.vars.manna;
+    std::vector<int> caught;
+    std::string row20;
+    std::string row21;
+    h.platform.onEvent = [&](const Screen& screen, const Event& e) {
+      if (m.piece >= 21) return;
+      if (e.kind == Event::Kind::Bell) caught.push_back(static_cast<int>(m.piece));
+      if (e.kind == Event::Kind::Poll) {
+        const Key key = m.piece < 20 ? (m.basketColumn > 12 ? "<" : "") : c.lastKey;
+        if (!key.empty()) h.platform.Type(key);
+      }
+      if (e.kind != Event::Kind::Sleep || m.piece != 20) return;
+      if (m.mannaRow == 20) row20 = screen.Row(21);
+      if (m.mannaRow == 21) row21 = screen.Row(22);
+    };
+    h.RunStep([&] { EXPECT_EQ(MannaReplay(h.program), ShellStep::PlayAgain); });
+    EXPECT_EQ(row20, std::string(c.column, ' ') + "o" + std::string(79 - c.column, ' '));
+    ASSERT_EQ(row21.size(), 80u);
+    EXPECT_EQ(row21.substr(8, 7), c.row21);
+    EXPECT_EQ(!caught.empty() && caught.back() == 20, c.caught);
+  }
+}
+
+// How many pieces a player who steps the basket toward every piece at
+// every poll catches from the state `r` is at: piece p has 21 - p polls.
+int ChaseCatches(RandomSource& r) {
+  int basket = 40;
+  int catches = 0;
+  for (int p = 0; p < 21; ++p) {
+    const int column = ColumnOf(r, p);
+    const int moves = std::min(std::abs(column - basket) / 2, 21 - p);
+    basket += column > basket ? 2 * moves : -2 * moves;
+    if (basket == column) ++catches;
+  }
+  return catches;
+}
+
+// Every one of the 21 pieces can be caught, and the report then counts
+// all 21; one piece out of reach leaves 20.
+TEST(MannaReportEdges, ChasingPlayerCatchesAllTwentyOneOnlyWhenAllAreInReach) {
+  struct Case {
+    int catches;
+    const char* report;
+  } cases[] = {
+      {21, "          YOU CAUGHT 21 PIECES OF MANNA OUT OF A POSSIBLE 21 PIECES"},
+      {20, "          YOU CAUGHT 20 PIECES OF MANNA OUT OF A POSSIBLE 21 PIECES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.catches);
+    Harness h;
+    h.random.SetState(FindState([&](RandomSource& r) { return ChaseCatches(r) == c.catches; }));
+    h.program.vars.manna.speed = 1;
+    const MannaVars& m = h.program.vars.manna;
+    h.platform.onEvent = [&](const Screen&, const Event& e) {
+      if (e.kind != Event::Kind::Poll || m.piece >= 21) return;
+      if (m.basketColumn < m.mannaColumn) h.platform.Type(">");
+      if (m.basketColumn > m.mannaColumn) h.platform.Type("<");
+    };
+    h.RunStep([&] { EXPECT_EQ(MannaReplay(h.program), ShellStep::PlayAgain); });
+    EXPECT_EQ(h.platform.Bells(), c.catches);
+    EXPECT_EQ(m.caught, c.catches);
+    EXPECT_EQ(h.Text(8), "                                    GAME OVER");
+    EXPECT_EQ(h.Text(10), c.report);
+  }
 }
 
 }  // namespace
