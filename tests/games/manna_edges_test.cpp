@@ -21,12 +21,39 @@ using test::FindState;
 using test::Harness;
 using Event = test::ScriptedPlatform::Event;
 
+// The draw that leaves piece p in column 10 + 2k, as the game takes it.
+int ColumnOf(RandomSource& r, int piece) { return DrawInRange(r.Next(), 22 - piece, 0) * 2 + 10; }
+
 // The first state whose first two pieces fall in these columns.
 std::uint32_t StateForPieces(int first, int second) {
   return FindState([&](RandomSource& r) {
-    const int column = DrawInRange(r.Next(), 22, 0) * 2 + 10;
-    return column == first && DrawInRange(r.Next(), 21, 0) * 2 + 10 == second;
+    const int column = ColumnOf(r, 0);
+    return column == first && ColumnOf(r, 1) == second;
   });
+}
+
+// The pieces a player who steps the basket toward every piece at every
+// poll catches from the state `r` is at: a piece exactly when it lies
+// within as many moves as it has polls (piece p starts on row p and polls
+// 21 - p times).
+std::vector<int> ChasedPieces(RandomSource& r) {
+  std::vector<int> caught;
+  int basket = 40;
+  for (int p = 0; p < 21; ++p) {
+    const int column = ColumnOf(r, p);
+    const int moves = std::min(std::abs(column - basket) / 2, 21 - p);
+    basket += column > basket ? 2 * moves : -2 * moves;
+    if (basket == column) caught.push_back(p);
+  }
+  return caught;
+}
+
+// That player's key at a poll: one step toward the falling piece.
+void Chase(Harness& h, const Event& e) {
+  const MannaVars& m = h.program.vars.manna;
+  if (e.kind != Event::Kind::Poll || m.piece >= 21) return;
+  if (m.basketColumn < m.mannaColumn) h.platform.Type(">");
+  if (m.basketColumn > m.mannaColumn) h.platform.Type("<");
 }
 
 // A game at speed 1 from the replay entry with `keys` typed ahead, one
@@ -101,28 +128,17 @@ TEST(MannaMessageEdges, SecondPieceBlanksOneCharacterOfTheMessageOnlyInsideIt) {
   }
 }
 
-// A player who moves the basket toward every piece at every poll catches
-// a piece exactly when it lies within as many moves as the piece has polls
-// (piece p starts on row p and polls 21 - p times). From every start the
-// menu can give, the game catches just the pieces this reckoning says.
+// A player who moves the basket toward every piece at every poll: from
+// every start the menu can give, the game catches just the pieces the
+// reckoning of ChasedPieces says.
 TEST(MannaReachEdges, ChasingPlayerCatchesExactlyThePiecesWithinReach) {
   int unreachable = 0;
   for (std::uint32_t low = 0; low < 256; ++low) {
     const std::uint32_t state = 0x805800 | low;
     RandomSource model;
     model.SetState(state);
-    std::vector<int> expected;
-    int basket = 40;
-    for (int p = 0; p < 21; ++p) {
-      const int column = DrawInRange(model.Next(), 22 - p, 0) * 2 + 10;
-      const int moves = std::min(std::abs(column - basket) / 2, 21 - p);
-      basket += column > basket ? 2 * moves : -2 * moves;
-      if (basket == column) {
-        expected.push_back(p);
-      } else {
-        ++unreachable;
-      }
-    }
+    const std::vector<int> expected = ChasedPieces(model);
+    unreachable += 21 - static_cast<int>(expected.size());
     Harness h;
     h.random.SetState(state);
     h.program.vars.manna.speed = 1;
@@ -130,9 +146,7 @@ TEST(MannaReachEdges, ChasingPlayerCatchesExactlyThePiecesWithinReach) {
     std::vector<int> caught;
     h.platform.onEvent = [&](const Screen&, const Event& e) {
       if (e.kind == Event::Kind::Bell) caught.push_back(static_cast<int>(m.piece));
-      if (e.kind != Event::Kind::Poll || m.piece >= 21) return;
-      if (m.basketColumn < m.mannaColumn) h.platform.Type(">");
-      if (m.basketColumn > m.mannaColumn) h.platform.Type("<");
+      Chase(h, e);
     };
     h.RunStep([&] { EXPECT_EQ(MannaReplay(h.program), ShellStep::PlayAgain); });
     ASSERT_EQ(caught, expected) << "start " << std::hex << state;
@@ -140,9 +154,6 @@ TEST(MannaReachEdges, ChasingPlayerCatchesExactlyThePiecesWithinReach) {
   // Some starts do put a piece out of reach.
   EXPECT_GT(unreachable, 0);
 }
-
-// The draw that leaves piece p in column 10 + 2k, as the game takes it.
-int ColumnOf(RandomSource& r, int piece) { return DrawInRange(r.Next(), 22 - piece, 0) * 2 + 10; }
 
 // The first state whose last piece (the 21st draw) falls in `column`.
 std::uint32_t StateForLastPiece(int column) {
@@ -196,20 +207,6 @@ TEST(MannaLastPieceEdges, LastPieceFallsInColumnTenOrTwelve) {
   }
 }
 
-// How many pieces a player who steps the basket toward every piece at
-// every poll catches from the state `r` is at: piece p has 21 - p polls.
-int ChaseCatches(RandomSource& r) {
-  int basket = 40;
-  int catches = 0;
-  for (int p = 0; p < 21; ++p) {
-    const int column = ColumnOf(r, p);
-    const int moves = std::min(std::abs(column - basket) / 2, 21 - p);
-    basket += column > basket ? 2 * moves : -2 * moves;
-    if (basket == column) ++catches;
-  }
-  return catches;
-}
-
 // Every one of the 21 pieces can be caught, and the report then counts
 // all 21; one piece out of reach leaves 20.
 TEST(MannaReportEdges, ChasingPlayerCatchesAllTwentyOneOnlyWhenAllAreInReach) {
@@ -223,14 +220,11 @@ TEST(MannaReportEdges, ChasingPlayerCatchesAllTwentyOneOnlyWhenAllAreInReach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.catches);
     Harness h;
-    h.random.SetState(FindState([&](RandomSource& r) { return ChaseCatches(r) == c.catches; }));
+    h.random.SetState(
+        FindState([&](RandomSource& r) { return static_cast<int>(ChasedPieces(r).size()) == c.catches; }));
     h.program.vars.manna.speed = 1;
     const MannaVars& m = h.program.vars.manna;
-    h.platform.onEvent = [&](const Screen&, const Event& e) {
-      if (e.kind != Event::Kind::Poll || m.piece >= 21) return;
-      if (m.basketColumn < m.mannaColumn) h.platform.Type(">");
-      if (m.basketColumn > m.mannaColumn) h.platform.Type("<");
-    };
+    h.platform.onEvent = [&](const Screen&, const Event& e) { Chase(h, e); };
     h.RunStep([&] { EXPECT_EQ(MannaReplay(h.program), ShellStep::PlayAgain); });
     EXPECT_EQ(h.platform.Bells(), c.catches);
     EXPECT_EQ(m.caught, c.catches);

@@ -25,12 +25,22 @@ void SkipToTheFirstGuess(RandomSource& r) {
   for (int i = 0; i < kSceneryDraws + 2; ++i) r.Next();
 }
 
+// A person's place as the game draws it: the column, then the row.
+struct Place {
+  int row;
+  int column;
+};
+Place DrawPlace(RandomSource& r) {
+  const int column = DrawInRange(r.Next(), 74, 1);
+  return {DrawInRange(r.Next(), 18, 1), column};
+}
+
 // The first state whose field puts its first person at (row, column).
 std::uint32_t StateForFirstPerson(int row, int column) {
   return FindState([&](RandomSource& r) {
     for (int i = 0; i < kSceneryDraws; ++i) r.Next();
-    const int drawnColumn = DrawInRange(r.Next(), 74, 1);
-    return drawnColumn == column && DrawInRange(r.Next(), 18, 1) == row;
+    const Place place = DrawPlace(r);
+    return place.column == column && place.row == row;
   });
 }
 
@@ -195,12 +205,12 @@ TEST(RapturePersonEdges, SecondMissMovesThePersonAndBlanksItsOldPlace) {
     // after the two misses' chance draws.
     const std::uint32_t state = FindState([&](RandomSource& r) {
       for (int i = 0; i < kSceneryDraws; ++i) r.Next();
-      const int column = DrawInRange(r.Next(), 74, 1);
-      if (column != 1 || DrawInRange(r.Next(), 18, 1) != c.row) return false;
+      const Place first = DrawPlace(r);
+      if (first.column != 1 || first.row != c.row) return false;
       r.Next();
       r.Next();
-      const int newColumn = DrawInRange(r.Next(), 74, 1);
-      return newColumn != 1 || DrawInRange(r.Next(), 18, 1) != c.row;
+      const Place next = DrawPlace(r);
+      return next.column != 1 || next.row != c.row;
     });
     Harness h;
     h.random.SetState(state);
