@@ -31,5 +31,5 @@ em++ -std=c++20 -O2 -fexceptions -I"$root/src" "${sources[@]}" \
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" \
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=['_main','_kal_web_key'] \
   --shell-file "$root/src/web/shell.html" \
-  --pre-js "$root/src/web/keymap.js" --pre-js "$root/src/web/page.js" \
+  --pre-js "$root/src/web/keymap.js" --pre-js "$root/src/web/page.js" --pre-js "$root/src/web/touch.js" \
   "$@" -o "$output"
