@@ -87,18 +87,34 @@ e2e_wait_exit() {
   cat "$E2E_DIR/status"
 }
 
-# Waits up to $2 seconds for process $1 to be gone; $3 names the case.
+# Milliseconds on the wall clock.
+e2e_now_ms() { local now=${EPOCHREALTIME/[.,]/}; echo $((now / 1000)); }
+
+# True once process $1 has ended: gone, or a zombie its parent has yet to
+# reap. A loaded machine can leave the zombie there for a second or more,
+# and all that while its PID still answers kill -0.
+e2e_has_ended() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  case ${stat%% *} in Z | X | "") return 0 ;; esac
+  return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; $3 names the case. Sets
+# E2E_ENDED_MS to the time it took from $4 (a time of e2e_now_ms, by
+# default the call).
 e2e_expect_gone() {
-  local pid=$1 limit=$2 waited=0
-  while kill -0 "$pid" 2>/dev/null; do
-    sleep 0.1
-    waited=$((waited + 1))
-    if [ "$waited" -ge $((limit * 10)) ]; then
+  local pid=$1 limit=$2 since=${4:-$(e2e_now_ms)}
+  while ! e2e_has_ended "$pid"; do
+    if [ $(($(e2e_now_ms) - since)) -ge $((limit * 1000)) ]; then
       e2e_fail "${3:+$3: }the program still runs after ${limit}s"
       kill -KILL "$pid" 2>/dev/null
       return 1
     fi
+    sleep 0.01
   done
+  E2E_ENDED_MS=$(($(e2e_now_ms) - since))
 }
 
 # CPU time of process $1 so far, in clock ticks.

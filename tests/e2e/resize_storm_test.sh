@@ -39,7 +39,7 @@ for round in 1 2 3; do
     sleep 0.05
   done
 done
-kill -0 "$pid" 2>/dev/null || e2e_fail "the program did not survive the storm"
+e2e_has_ended "$pid" && e2e_fail "the program did not survive the storm"
 
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 sleep 0.3
