@@ -15,13 +15,6 @@ paste_file() {
   e2e_tmux paste-buffer -t "$E2E_SESSION"
 }
 
-# Sets output on the terminal of process $1 stopped (TCOOFF) or going (TCOON).
-output_flow() {
-  perl -MPOSIX -e 'sysopen(my $tty, $ARGV[0], O_RDWR | O_NOCTTY) or die "$ARGV[0]: $!";
-    POSIX::tcflow(fileno($tty), $ARGV[1] eq "off" ? TCOOFF : TCOON) or die "tcflow: $!"' \
-    "$(readlink "/proc/$1/fd/1")" "$2"
-}
-
 # 1 MiB pasted into the line editor, then Ctrl+C: "*Break*" at once, and
 # the program no bigger for the paste.
 e2e_start
@@ -65,10 +58,10 @@ done
 # SIGTERM while the terminal takes no output: the program ends all the same.
 e2e_start
 pid=$(program_pid)
-output_flow "$pid" off
+e2e_output_flow off
 sleep 1  # the blink's next write is now stuck
 kill -TERM "$pid"
 e2e_expect_gone "$pid" 2 "SIGTERM with output stopped"
-output_flow "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" on
+e2e_output_flow on
 e2e_expect_exit 143 "SIGTERM with output stopped"
 e2e_done

@@ -3,7 +3,10 @@
 # Usage in a test: source lib.sh; e2e_start [TERM]; e2e_send 1; e2e_wait_for "TEXT"; ...
 set -u
 
-E2E_PROGRAM=${1:?usage: $0 PATH-TO-PROGRAM}
+E2E_PROGRAM=${1:?usage: $0 PATH-TO-PROGRAM [PATH-TO-SIGNAL-LIST]}
+# What the program does with each signal, one "NUMBER ACTION" a line.
+E2E_SIGNAL_LIST=${2:-}
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SOCKET="kal-e2e-$$-$RANDOM"
 E2E_SESSION=game
 E2E_DIR=$(mktemp -d)
@@ -20,13 +23,14 @@ trap e2e_cleanup EXIT
 # Starts the program in a shell inside an 80 x 25 pane, under TERM ($1,
 # default tmux-256color). The shell records `stty -g` before and after, and
 # the program's exit status, then waits so the pane stays readable. Shell
-# commands in E2E_BEFORE run just before the program (a trap, a ulimit).
+# commands in E2E_BEFORE run just before the program (a trap, a ulimit, or
+# a command that runs it: "prlimit ... env"), those in E2E_AFTER just after.
 e2e_start() {
   local term=${1:-tmux-256color}
   E2E_SOCKET="kal-e2e-$$-$RANDOM"
   rm -f "$E2E_DIR"/stty.* "$E2E_DIR/status" "$E2E_DIR/output"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "stty -g > '$E2E_DIR/stty.before'; ${E2E_BEFORE:-} TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
+    "stty -g > '$E2E_DIR/stty.before'; ${E2E_BEFORE:-} TERM=$term '$E2E_PROGRAM'; echo \$? > '$E2E_DIR/status'; ${E2E_AFTER:-} stty -g > '$E2E_DIR/stty.after'; exec sleep 3600"
   e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
   e2e_tmux pipe-pane -o -t "$E2E_SESSION" "cat >> '$E2E_DIR/output'"
   e2e_wait_for "KALVENTORIUMSPLENDAX"
@@ -38,8 +42,17 @@ e2e_stop() {
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
 }
 
-# The program's process id (a child of the pane's shell).
-program_pid() { pgrep -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" -f kalventoriumsplendax; }
+# The program's process id (a child of the pane's shell, and no other
+# child that merely names it, such as a job of that shell).
+program_pid() { pgrep -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" -xf "$E2E_PROGRAM"; }
+
+# Stops output on the pane's terminal (off), as Ctrl+S does with ixon on,
+# or lets it go again (on): a write then waits, or finds no room at all.
+e2e_output_flow() {
+  perl -MPOSIX -e 'sysopen(my $tty, $ARGV[0], O_RDWR | O_NOCTTY) or die "$ARGV[0]: $!";
+    POSIX::tcflow(fileno($tty), $ARGV[1] eq "off" ? TCOOFF : TCOON) or die "tcflow: $!"' \
+    "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_tty}')" "$1"
+}
 
 # The pane's 25 rows as text.
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
@@ -117,8 +130,8 @@ e2e_expect_gone() {
   E2E_ENDED_MS=$(($(e2e_now_ms) - since))
 }
 
-# CPU time of process $1 so far, in clock ticks.
-e2e_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of process $1 so far, in clock ticks (0 once it is reaped).
+e2e_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
 # Waits for the program's end and checks its exit status ($1) and that the
 # terminal's modes are as they were; $2 names the case in a failure.
