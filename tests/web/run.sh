@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page with emscripten's run-time assertions
 # (a suspending call missing from the build's list shows only so), then runs
-# the key table under Node and the page in Chromium. Where emscripten,
-# Chromium or the npm packages are missing the tests are skipped (status 77)
-# with the reason; in CI (CI=true), which installs them all, that is a failure.
+# the key table under Node and the page in Chromium and in Firefox ESR.
+# Where emscripten, either browser or the npm packages are missing the tests
+# are skipped (status 77) with the reason; in CI (CI=true), which installs
+# them all, that is a failure.
 # Usage: run.sh PLAY_SCRIPT BUILD_DIR
 set -uo pipefail
 tool=${1:?usage: run.sh PLAY_SCRIPT BUILD_DIR}
@@ -22,7 +23,9 @@ missing() {
 command -v em++ >/dev/null || missing "em++ not found: install the Debian package emscripten"
 command -v node >/dev/null || missing "node not found: install the Debian package nodejs"
 command -v "${CHROMIUM:-chromium}" >/dev/null || missing "chromium not found: install the Debian package chromium"
+command -v "${FIREFOX:-firefox-esr}" >/dev/null || missing "firefox-esr not found: install the Debian package firefox-esr"
 [ -d "$root/node_modules/playwright-core" ] || missing "playwright-core not installed: run npm ci in $root"
+[ -d "$root/node_modules/puppeteer-core" ] || missing "puppeteer-core not installed: run npm ci in $root"
 
 page="$build/kalventoriumsplendax.html"
 "$root/src/web/build.sh" "$page" -sASSERTIONS=1 || exit 1

@@ -1,8 +1,21 @@
 // Key scripts (scripts/*.script) played in the page, and the screen that
-// play_script, the same script on the scripted platform, leads to.
+// play_script, the same script on the scripted platform, leads to. Each
+// function takes a page's driver (browser.js) in either engine, or a
+// Playwright page.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
+const path = require('path');
+const { asDriver } = require('./browser');
+
+const SCRIPTS = path.join(__dirname, 'scripts');
+const scriptFile = (name) => path.join(SCRIPTS, name + '.script');
+// A whole game of each of the nine kinds, from the menu to its last screen:
+// played in every engine.
+const WHOLE_GAMES = ['noahs_ark', 'manna', 'quail', 'moses_rod', 'exodus', 'daniel', 'mansions', 'church_growth', 'rapture'];
+// Every key script, by name.
+const scriptNames = () =>
+  fs.readdirSync(SCRIPTS).filter((file) => file.endsWith('.script')).map((file) => file.slice(0, -'.script'.length)).sort();
 
 // The steps of a script: when TEXT, type KEYS, show TEXT.
 function readScript(file) {
@@ -15,7 +28,8 @@ function readScript(file) {
   return steps;
 }
 
-// KEYS as Playwright names them: characters as themselves, {Name} a named key.
+// KEYS as the drivers name them: characters as themselves, {Name} a named
+// key (with its modifiers, as {Control+ArrowLeft}).
 function keyNames(text) {
   const names = [];
   for (let i = 0; i < text.length; ++i) {
@@ -37,8 +51,8 @@ function expectedScreen(tool, file) {
   return { rows: lines.slice(0, 25), cursor: [Number(row), Number(column)] };
 }
 
-async function screenRows(page) {
-  return page.evaluate(() => {
+async function screenRows(tab) {
+  return asDriver(tab).evaluate(() => {
     const screen = document.getElementById('screen');
     return {
       rows: screen.textContent.split('\n'),
@@ -49,40 +63,27 @@ async function screenRows(page) {
 
 // The longest a script waits for a text: a whole game of Mansions, twelve
 // searches walked step by step, takes about two minutes.
-async function waitForText(page, text, timeout = 240000) {
-  await page.waitForFunction((t) => document.getElementById('screen').textContent.includes(t), text, {
+async function waitForText(tab, text, timeout = 240000) {
+  await asDriver(tab).waitFor((t) => document.getElementById('screen').textContent.includes(t), text, {
     timeout,
     polling: 20,
   });
 }
 
-// A keypad key with Num Lock on, as the keyboard sends it: Playwright's own
-// keypad keys are those of Num Lock off.
-async function pressKeypadDigit(page, digit) {
-  const client = await page.context().newCDPSession(page);
-  const event = { key: digit, code: 'Numpad' + digit, text: digit, windowsVirtualKeyCode: 96 + Number(digit), location: 3 };
-  await client.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
-  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
-  await client.detach();
-}
-
-async function press(page, name) {
-  const keypad = /^Numpad([0-9])$/.exec(name);
-  if (keypad) return pressKeypadDigit(page, keypad[1]);
-  return page.keyboard.press(name);
-}
+const press = (tab, name) => asDriver(tab).press(name);
 
 // Plays the script in the page up to its show step; returns the screen then
 // (once it equals `expected`, or as it stands after `settle` ms).
-async function play(page, steps, expected, settle = 3000) {
+async function play(tab, steps, expected, settle = 3000) {
+  const page = asDriver(tab);
   for (const step of steps) {
     if (step.kind === 'when') await waitForText(page, step.text);
-    if (step.kind === 'type') for (const name of keyNames(step.text)) await press(page, name);
+    if (step.kind === 'type') for (const name of keyNames(step.text)) await page.press(name);
     if (step.kind === 'show') {
       await waitForText(page, step.text);
       const want = { text: expected.rows.join('\n'), row: String(expected.cursor[0]), column: String(expected.cursor[1]) };
       await page
-        .waitForFunction(
+        .waitFor(
           (w) => {
             const screen = document.getElementById('screen');
             return screen.textContent === w.text && screen.dataset.cursorRow === w.row && screen.dataset.cursorColumn === w.column;
@@ -97,4 +98,6 @@ async function play(page, steps, expected, settle = 3000) {
   return screenRows(page);
 }
 
-module.exports = { readScript, keyNames, expectedScreen, screenRows, waitForText, play, press };
+module.exports = {
+  readScript, keyNames, expectedScreen, screenRows, waitForText, play, press, scriptFile, scriptNames, WHOLE_GAMES,
+};
