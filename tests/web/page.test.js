@@ -7,7 +7,7 @@ const assert = require('assert/strict');
 const path = require('path');
 const { test, before, after } = require('node:test');
 const { launch, pageUrl } = require('./browser');
-const { readScript, expectedScreen, screenRows, waitForText, play, press } = require('./script');
+const { readScript, expectedScreen, screenRows, waitForText, play, press, WHOLE_GAMES } = require('./script');
 
 const TOOL = process.env.KAL_PLAY_SCRIPT;
 const SCRIPTS = path.join(__dirname, 'scripts');
@@ -86,9 +86,8 @@ test('the title screen is the scripted platform\'s, drawn from disk without the 
 // Each kind of game played to its end, all nine at once in pages of their
 // own; a game's keys come as the screen asks for them.
 test('a whole game of each of the nine kinds ends on the scripted platform\'s screen', async () => {
-  const games = ['noahs_ark', 'manna', 'quail', 'moses_rod', 'exodus', 'daniel', 'mansions', 'church_growth', 'rapture'];
   await Promise.all(
-    games.map(async (name) => {
+    WHOLE_GAMES.map(async (name) => {
       const page = await playAndCompare(name).catch((error) => {
         error.message = `${name}: ${error.message}`;
         throw error;
