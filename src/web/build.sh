@@ -21,6 +21,9 @@ for source in "$root"/src/console/*.cpp "$root"/src/shell/*.cpp "$root"/src/game
   case $source in */terminal_platform.cpp) continue ;; esac
   sources+=("$source")
 done
+# KAL_WEB_SOURCES, a list of files, builds those instead with the very same
+# flags: the benchmark's smallest page of this kind, to weigh the page against.
+[ -z "${KAL_WEB_SOURCES:-}" ] || read -ra sources <<<"$KAL_WEB_SOURCES"
 
 mkdir -p "$(dirname "$output")"
 # MINIFY_HTML is off: its htmlmin step fails under a Python other than
