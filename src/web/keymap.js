@@ -24,7 +24,19 @@ var kalKeys = (function () {
   var browserKeeps = { F5: true, F11: true, F12: true };
 
   function taken(code, key) {
-    return { code: code, prevent: !browserKeeps[key] };
+    return { 'code': code, 'prevent': !browserKeeps[key] };
+  }
+
+  // On a layout whose letters are not Latin (Cyrillic, Greek, Hebrew ...)
+  // a letter or digit key types what it is labelled on a US keyboard, so
+  // that the games' letters can be answered; an ASCII character, as on the
+  // terminal, stays what the layout types (an AZERTY "&" stays "&").
+  function usKey(key, code, shift) {
+    if (key.length !== 1 || (key >= ' ' && key <= '~')) return key;
+    var letter = /^Key([A-Z])$/.exec(code);
+    if (letter) return shift ? letter[1] : letter[1].toLowerCase();
+    var digit = /^Digit([0-9])$/.exec(code);
+    return digit ? digit[1] : key;
   }
 
   // The key for `event` (key, code, ctrlKey, altKey, metaKey, shiftKey), or
@@ -32,6 +44,7 @@ var kalKeys = (function () {
   function fromEvent(event) {
     var key = event.key;
     if (event.isComposing || event.metaKey || key === undefined) return null;
+    key = usKey(key, event.code || '', event.shiftKey);
     // The keypad's digits by the physical key: with Num Lock on they are
     // digits, with it off the browser reports them as cursor keys (below).
     if (/^Numpad[0-9]$/.test(event.code) && /^[0-9]$/.test(key)) return taken(key.charCodeAt(0), key);
@@ -67,7 +80,7 @@ var kalKeys = (function () {
     return codes;
   }
 
-  return { fromEvent: fromEvent, fromText: fromText, EXTENDED: EXTENDED };
+  return { 'fromEvent': fromEvent, 'fromText': fromText, 'EXTENDED': EXTENDED };
 })();
 
 if (typeof module !== 'undefined' && module.exports && typeof window === 'undefined') module.exports = kalKeys;

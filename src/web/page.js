@@ -1,49 +1,94 @@
 // The page around the program: draws the rows and the cursor it is handed,
 // turns keydown and paste into keys, wakes the program's waits, rings the
-// bell through Web Audio, and says when the program has ended.
+// bell through Web Audio, tells a screen reader what changed, and says when
+// the program has ended.
+//
+// Names other scripts use (the program's calls in web_platform.cpp, the
+// touch keys in touch.js, the tests) are written as quoted properties, so a
+// minifier that renames properties leaves them alone: kalPage['showRow'],
+// ['showCursor'], ['bell'], ['waitKey'], ['sleep'], ['ended'], ['crashed'],
+// ['typeKey'], ['fit'], ['state'], kalKeys['fromEvent'], ['fromText'], the
+// key's ['code'] and ['prevent'], Module['_kal_web_key'], and the dataset
+// keys of body (state, exitStatus, touch) and #screen (cursorRow,
+// cursorColumn).
 var kalPage = (function () {
   var ROWS = 25;
   var COLUMNS = 80;
   var MUTE_SETTING = 'kalventoriumsplendax.muted';
+  // Keys typed before the program's first screen wait here, as many as the
+  // program's own queue holds and one more, whose drop then rings its bell.
+  var EARLY_KEYS = 257;
+  var BREAK = 3;
+  var ENTER = 13;
+  // The screen is still for this long before a screen reader is told what
+  // changed, so that a burst of drawing is said once, as it ends.
+  var SPEAK_AFTER_MS = 150;
+  // The bell's tone, shorter than the 100 ms the console waits after it so
+  // that a run of bells is heard as a run; the sound stops this much later.
+  var TONE_S = 0.07;
+  var QUIET_AFTER_S = 0.5;
 
-  var terminal, screen, cursor, rowNodes, endLine, muteSwitch;
-  var started = false;
+  var body, terminal, screen, cursor, away, spoken, endLine, muteSwitch, header, footer, touch;
+  var rowNodes = null;
+  var blank = new Array(COLUMNS + 1).join(' ');
+  var started = false;  // the program has shown its first screen
+  var early = [];
   // The program's current wait: how to wake it, and whether a key does
   // (a key wait) or only Ctrl+C (a pause).
   var waiter = null;
   var restart = null;  // wakes the ended program for a new start
-  var audio = null;
+  var cursorRow = 1, cursorColumn = 1, lineHeight = 0;
+  // The zoom the page opened at: zooming in from there enlarges the screen
+  // past the window, as zoom does to any page, instead of fitting it again.
+  var openingRatio = window.devicePixelRatio || 1;
 
   function setUp() {
     if (rowNodes) return;
+    body = document.body;
     terminal = document.getElementById('terminal');
     screen = document.getElementById('screen');
     cursor = document.getElementById('cursor');
+    away = document.getElementById('away');
+    spoken = document.getElementById('spoken');
     endLine = document.getElementById('end');
     muteSwitch = document.getElementById('mute');
+    touch = document.getElementById('touch');
+    header = document.querySelector('header');
+    footer = document.querySelector('footer');
     // The screen's text is its 25 rows joined by line ends; each row is one
-    // text node, so a Show replaces only the rows that changed.
+    // text node, of which a Show rewrites only the changed stretch.
     screen.textContent = '';
     rowNodes = [];
-    var blank = new Array(COLUMNS + 1).join(' ');
     for (var r = 0; r < ROWS; ++r) {
       if (r > 0) screen.appendChild(document.createTextNode('\n'));
       rowNodes.push(screen.appendChild(document.createTextNode(blank)));
     }
-    terminal.addEventListener('keydown', onKeyDown);
-    terminal.addEventListener('mousedown', function () { terminal.focus(); });
+    forgetSpoken();
+    // Keys reach the program wherever focus is on the page, but for the
+    // controls that take keys of their own.
+    document.addEventListener('keydown', onKeyDown);
     document.addEventListener('paste', onPaste);
+    terminal.addEventListener('mousedown', function () { terminal.focus(); });
     muteSwitch.checked = readMuted();
     // The switch hands the keyboard back to the screen, so play goes on.
     muteSwitch.addEventListener('change', function () {
       writeMuted(muteSwitch.checked);
       terminal.focus();
     });
+    // Another tab of the page changed the switch.
+    window.addEventListener('storage', function (event) {
+      if (event.key === MUTE_SETTING) muteSwitch.checked = event.newValue === '1';
+    });
+    window.addEventListener('blur', function () { away.hidden = !running(); });
+    window.addEventListener('focus', function () { away.hidden = true; });
     window.addEventListener('resize', fit);
     fit();
-    document.body.dataset.state = 'running';
+    body.dataset['state'] = 'running';
     terminal.focus();
   }
+
+  function running() { return body.dataset['state'] === 'running'; }
+  function state() { return body.dataset['state']; }
 
   function readMuted() {
     try { return window.localStorage.getItem(MUTE_SETTING) === '1'; } catch (e) { return false; }
@@ -52,64 +97,216 @@ var kalPage = (function () {
     try { window.localStorage.setItem(MUTE_SETTING, muted ? '1' : '0'); } catch (e) { /* not kept */ }
   }
 
-  // The largest font at which the 80 x 25 screen fits the window, so the
-  // screen keeps its shape at any window size.
+  // The largest font at which the 80 x 25 screen, its border and the keys
+  // fit the window at the zoom the page opened at, with a line height of
+  // whole pixels: every engine then lays the rows out at the same pitch as
+  // the cursor is placed by.
+  //
+  // A phone held landscape, 844 x 390, with the keys beside: the header is
+  // about 28 px, the footer (its help hidden beside the keys) about 28 px,
+  // which leaves 334 px; 25 rows and a border of one row at 1.2 lines per
+  // font pixel come to 31.2 font pixels, so the font is about 10.4 px, its
+  // lines 12 px, and the screen about 510 px wide, leaving some 320 px of
+  // the width for the keys.
   function fit() {
+    setUp();
     var probe = 100;
-    terminal.style.fontSize = probe + 'px';
-    var width = screen.offsetWidth, height = screen.offsetHeight;
-    var around = document.querySelector('header').offsetHeight + document.querySelector('footer').offsetHeight;
-    var roomWidth = window.innerWidth * 0.98;
-    var roomHeight = (window.innerHeight - around) * 0.98;
-    var size = Math.max(4, Math.floor(probe * Math.min(roomWidth / width, roomHeight / height) * 10) / 10);
-    terminal.style.fontSize = size + 'px';
+    var style = terminal.style;
+    style.fontSize = probe + 'px';
+    style.lineHeight = 1.2 * probe + 'px';
+    style.padding = 0.6 * probe + 'px 0.5ch';
+    var width = terminal.offsetWidth, height = terminal.offsetHeight;
+    var zoom = (window.devicePixelRatio || 1) / openingRatio;
+    var roomWidth = window.innerWidth * zoom;
+    var roomHeight = window.innerHeight * zoom - header.offsetHeight - footer.offsetHeight;
+    var keys = body.dataset['touch'];
+    if (keys === 'beside') roomWidth -= touch.offsetWidth;
+    else if (keys === 'below') roomHeight -= touch.offsetHeight;
+    var size = probe * Math.min(roomWidth * 0.98 / width, roomHeight * 0.98 / height);
+    lineHeight = Math.max(5, Math.floor(1.2 * size));
+    style.fontSize = lineHeight / 1.2 + 'px';
+    style.lineHeight = lineHeight + 'px';
+    style.padding = lineHeight / 2 + 'px 0.5ch';
+    cursor.style.height = lineHeight + 'px';
+    placeCursor();
+  }
+
+  function placeCursor() {
+    cursor.style.left = (cursorColumn - 0.5) + 'ch';
+    cursor.style.top = (cursorRow - 0.5) * lineHeight + 'px';
+  }
+
+  // The first screen: the keys typed while the program loaded go to it now,
+  // before its first look at the keyboard.
+  function beginShowing() {
+    if (started) return;
+    started = true;
+    var keys = early;
+    early = [];
+    press(keys);
   }
 
   function showRow(row, text) {
-    setUp();
-    started = true;
-    rowNodes[row - 1].nodeValue = text;
+    beginShowing();
+    var node = rowNodes[row - 1];
+    var old = node.nodeValue;
+    // Only the stretch between what the row keeps at its start and at its
+    // end is rewritten: a selection elsewhere on the row stays.
+    var start = 0, oldEnd = old.length, newEnd = text.length;
+    while (start < oldEnd && start < newEnd && old.charCodeAt(start) === text.charCodeAt(start)) ++start;
+    while (oldEnd > start && newEnd > start && old.charCodeAt(oldEnd - 1) === text.charCodeAt(newEnd - 1)) {
+      --oldEnd;
+      --newEnd;
+    }
+    if (start === oldEnd && start === newEnd) return;
+    node.replaceData(start, oldEnd - start, text.slice(start, newEnd));
+    clearTimeout(speakTimer);
+    speakTimer = setTimeout(speakChanges, SPEAK_AFTER_MS);
   }
 
   function showCursor(row, column) {
-    setUp();
-    cursor.style.left = (column - 1) + 'ch';
-    cursor.style.top = (row - 1) * 1.2 + 'em';
-    screen.dataset.cursorRow = row;
-    screen.dataset.cursorColumn = column;
+    cursorRow = row;
+    cursorColumn = column;
+    placeCursor();
+    screen.dataset['cursorRow'] = row;
+    screen.dataset['cursorColumn'] = column;
   }
 
-  // A short tone, shorter than the pause the console keeps after a bell,
-  // so that a run of bells is heard as a run.
+  // ---- What a screen reader is told -------------------------------------
+  // The rows that changed, in words: a row's padding and the asterisk frame
+  // at its ends are not said, nor rows of nothing else. Words that come
+  // back on a row when nothing new was said since (the menu's blinking
+  // prompt, the play-again question) are not said again, and what the
+  // player's own keys echo in the line editor is left to the reader's key
+  // echo.
+  var looked = [];  // each row's text when last looked at
+  var said = [];    // each row's words, said since the last news
+  var typed = 0;    // keys the program was given since then
+  var speakTimer = 0;
+
+  function forgetSpoken() {
+    clearTimeout(speakTimer);
+    for (var r = 0; r < ROWS; ++r) looked[r] = rowNodes[r].nodeValue;
+    said = [];
+    typed = 0;
+  }
+
+  function wordsOf(text) {
+    var words = text.replace(/^\s*\*\*(?=\s|$)/, '').replace(/(^|\s)\*\*\s*$/, '').replace(/\s+/g, ' ');
+    return /^[\s*]*$/.test(words) ? '' : words.trim();
+  }
+
+  // The row changed only next to the cursor, by no more characters than
+  // keys were typed: the echo of those keys.
+  function isEcho(before, text) {
+    var start = 0, end = text.length;
+    while (start < end && text.charCodeAt(start) === before.charCodeAt(start)) ++start;
+    while (end > start && text.charCodeAt(end - 1) === before.charCodeAt(end - 1)) --end;
+    var at = cursorColumn - 1;
+    return end - start <= typed && start <= at && end >= at - typed;
+  }
+
+  function speakChanges() {
+    speakTimer = 0;
+    var news = [], echoes = [];
+    for (var r = 0; r < ROWS; ++r) {
+      var text = rowNodes[r].nodeValue, before = looked[r];
+      if (text === before) continue;
+      looked[r] = text;
+      var words = wordsOf(text);
+      if (!words) continue;
+      if (typed > 0 && r + 1 === cursorRow && isEcho(before, text)) echoes.push([r, words]);
+      else if (words !== said[r]) news.push([r, words]);
+    }
+    typed = 0;
+    if (news.length > 0) {
+      said = [];
+      say(news.map(function (item) {
+        said[item[0]] = item[1];
+        return item[1];
+      }).join('\n'));
+    }
+    for (var i = 0; i < echoes.length; ++i) said[echoes[i][0]] = echoes[i][1];
+  }
+
+  // Alt+R: the whole screen once more.
+  function readScreen() {
+    var lines = [];
+    for (var r = 0; r < ROWS; ++r) {
+      var words = wordsOf(rowNodes[r].nodeValue);
+      if (words) lines.push(words);
+    }
+    say(lines.join('\n'));
+  }
+
+  function say(text) { spoken.textContent = text; }
+
+  // ---- The bell -----------------------------------------------------------
+  var audio = null;
+  var soundWanted = false, soundChanging = false, quietTimer = 0;
+
   function bell() {
-    if (muteSwitch && muteSwitch.checked) return;
-    var context = audioContext();
-    if (!context) return;
-    var at = context.currentTime;
-    var tone = context.createOscillator();
-    var volume = context.createGain();
+    if (muteSwitch.checked || !audio) return;
+    // The tone is set at the context's clock; if it waits for the context
+    // to run again, it sounds as soon as it does.
+    var at = audio.currentTime;
+    var tone = audio.createOscillator();
+    var volume = audio.createGain();
     tone.type = 'square';
     tone.frequency.value = 800;
     volume.gain.setValueAtTime(0.06, at);
-    volume.gain.setValueAtTime(0, at + 0.07);
+    volume.gain.setValueAtTime(0, at + TONE_S);
     tone.connect(volume);
-    volume.connect(context.destination);
+    volume.connect(audio.destination);
     tone.start(at);
-    tone.stop(at + 0.08);
+    tone.stop(at + TONE_S + 0.01);
+    wantSound(true);
+    quietLater();
   }
 
-  // Browsers let sound start only after a gesture of the player's; the first
-  // key is one, so the context is made (or resumed) on every key.
-  function audioContext() {
+  // Browsers let sound start only after a gesture of the player's: the
+  // context is made at the first key, then kept suspended but while a tone
+  // rings, as a running context costs the processor even when silent.
+  function makeSound() {
+    if (audio) return;
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return null;
-    if (!audio) {
-      try { audio = new Context(); } catch (e) { return null; }
-    }
-    if (audio.state === 'suspended') audio.resume();
-    return audio;
+    if (!Context) return;
+    try { audio = new Context(); } catch (e) { return; }
+    soundWanted = audio.state === 'running';
+    quietLater();
   }
 
+  function quietLater() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(function () { wantSound(false); }, (TONE_S + QUIET_AFTER_S) * 1000);
+  }
+
+  function wantSound(on) {
+    soundWanted = on;
+    settleSound();
+  }
+
+  // One resume or suspend at a time, each settled before the next: where
+  // the context never leaves "suspended" (no sound device) one waits
+  // forever, and a refusal is only a tone not heard.
+  function settleSound() {
+    if (soundChanging || audio.state === 'closed' || (audio.state === 'running') === soundWanted) return;
+    var target = soundWanted;
+    var change;
+    try {
+      change = target ? audio.resume() : audio.suspend();
+    } catch (e) {
+      return;
+    }
+    soundChanging = true;
+    var done = function () {
+      soundChanging = false;
+      if (soundWanted !== target) settleSound();
+    };
+    Promise.resolve(change).then(done, done);
+  }
+
+  // ---- Waits and the end --------------------------------------------------
   function waitKey(wakeUp) {
     waiter = { wake: wakeUp, byKey: true };
   }
@@ -125,10 +322,14 @@ var kalPage = (function () {
   function ended(status, wakeUp) {
     setUp();
     restart = wakeUp;
-    document.body.dataset.state = 'ended';
-    document.body.dataset.exitStatus = status;
+    waiter = null;
+    body.dataset['state'] = 'ended';
+    body.dataset['exitStatus'] = status;
     cursor.hidden = true;
-    endLine.textContent = 'The program has ended (exit status ' + status + '). Press Enter to start it again.';
+    away.hidden = true;
+    endLine.textContent = status === 130
+      ? 'The program has ended by Ctrl+C. Press Enter to play again.'
+      : 'The program has ended. Press Enter to play again.';
   }
 
   // A fatal fault of the page itself (not the program's own fatal error,
@@ -136,12 +337,32 @@ var kalPage = (function () {
   function crashed(what) {
     setUp();
     waiter = restart = null;
-    document.body.dataset.state = 'ended';
-    document.body.dataset.exitStatus = 'crashed';
+    body.dataset['state'] = 'ended';
+    body.dataset['exitStatus'] = 'crashed';
     cursor.hidden = true;
+    away.hidden = true;
     endLine.textContent = 'The program has stopped on an internal error (' + what + '). Reload the page to start again.';
   }
 
+  // Enter after the end: a new run that finds nothing of the last one on
+  // the page, neither its rows nor its cursor, as a terminal just cleared.
+  function startAgain() {
+    var again = restart;
+    restart = waiter = null;
+    body.dataset['state'] = 'running';
+    delete body.dataset['exitStatus'];
+    endLine.textContent = '';
+    for (var r = 0; r < ROWS; ++r) rowNodes[r].nodeValue = blank;
+    forgetSpoken();
+    delete screen.dataset['cursorRow'];
+    delete screen.dataset['cursorColumn'];
+    cursorRow = cursorColumn = 1;
+    placeCursor();
+    cursor.hidden = false;
+    again();
+  }
+
+  // ---- Keys -----------------------------------------------------------------
   function wake(byBreak) {
     if (waiter && (waiter.byKey || byBreak)) {
       var current = waiter;
@@ -155,47 +376,90 @@ var kalPage = (function () {
   function press(codes) {
     var byBreak = false;
     for (var i = 0; i < codes.length; ++i) {
-      Module._kal_web_key(codes[i]);
-      if (codes[i] === 3) byBreak = true;
+      Module['_kal_web_key'](codes[i]);
+      if (codes[i] === BREAK) byBreak = true;
     }
+    typed += codes.length;
     if (codes.length > 0) wake(byBreak);
   }
 
+  // Keys for the running program, from the keyboard, a paste or the touch
+  // keys alike.
+  function deliver(codes) {
+    makeSound();
+    if (started) {
+      press(codes);
+      return;
+    }
+    for (var i = 0; i < codes.length; ++i) {
+      // Ctrl+C drops what was typed before it, as the program's queue does.
+      if (codes[i] === BREAK) early = [];
+      if (early.length < EARLY_KEYS) early.push(codes[i]);
+    }
+  }
+
+  // One key as the keyboard would type it, for the touch keys.
+  function typeKey(code) {
+    setUp();
+    if (!running()) {
+      if (code === ENTER && restart) startAgain();
+      return;
+    }
+    deliver([code]);
+  }
+
+  // Controls that take keys of their own: the Sound switch, the touch keys'
+  // text field, anything marked data-own-keys.
+  function ownsKeys(target) {
+    if (!target || target.nodeType !== 1) return false;
+    if (/^(INPUT|TEXTAREA|SELECT|BUTTON)$/.test(target.tagName)) return true;
+    return !!(target.closest && target.closest('[data-own-keys]'));
+  }
+
   function onKeyDown(event) {
-    if (document.body.dataset.state === 'ended') {
-      if (event.key === 'Enter' && restart) {
+    var plain = !event.ctrlKey && !event.metaKey;
+    // F6, which no game uses, moves between the screen and the controls.
+    if (event.key === 'F6' && plain && !event.altKey) {
+      event.preventDefault();
+      (terminal.contains(document.activeElement) ? muteSwitch : terminal).focus();
+      return;
+    }
+    // Alt+R, on any layout, reads the screen again.
+    if (event.code === 'KeyR' && event.altKey && plain) {
+      event.preventDefault();
+      readScreen();
+      return;
+    }
+    if (ownsKeys(event.target)) return;
+    var key = kalKeys['fromEvent'](event);
+    if (!key) return;
+    // Ctrl+C copies while text is selected, as in a browser's terminal.
+    if (key['code'] === BREAK && String(window.getSelection()) !== '') return;
+    if (!running()) {
+      if (key['code'] === ENTER && restart) {
         event.preventDefault();
-        var again = restart;
-        restart = null;
-        document.body.dataset.state = 'running';
-        delete document.body.dataset.exitStatus;
-        endLine.textContent = '';
-        cursor.hidden = false;
-        again();
+        startAgain();
       }
       return;
     }
-    // Ctrl+C copies while text is selected, as in a browser's terminal.
-    if (event.ctrlKey && (event.key === 'c' || event.key === 'C') && String(window.getSelection()) !== '') return;
-    var key = kalKeys.fromEvent(event);
-    if (!key) return;
-    if (key.prevent) event.preventDefault();
-    audioContext();
-    if (started) press([key.code]);
+    if (key['prevent']) event.preventDefault();
+    deliver([key['code']]);
   }
 
   function onPaste(event) {
-    if (document.activeElement !== terminal || document.body.dataset.state !== 'running' || !started) return;
+    if (ownsKeys(event.target) || !running()) return;
     var data = event.clipboardData || window.clipboardData;
     if (!data) return;
     event.preventDefault();
-    press(kalKeys.fromText(data.getData('text')));
+    deliver(kalKeys['fromText'](data.getData('text')));
   }
 
+  setUp();
   return {
-    showRow: showRow, showCursor: showCursor, bell: bell, waitKey: waitKey, sleep: sleep,
-    ended: ended, crashed: crashed,
+    'showRow': showRow, 'showCursor': showCursor, 'bell': bell, 'waitKey': waitKey, 'sleep': sleep,
+    'ended': ended, 'crashed': crashed, 'typeKey': typeKey, 'fit': fit, 'state': state,
   };
 })();
+window['kalPage'] = kalPage;
 
-Module.onAbort = function (what) { kalPage.crashed(what); };
+Module['onAbort'] = function (what) { kalPage['crashed'](what); };

@@ -6,13 +6,13 @@ namespace kal {
 
 // The page's side of each call (page.js). Those that wait suspend the
 // program and are named in the build's ASYNCIFY_IMPORTS.
-EM_JS(void, js_show_row, (int row, const char* text), { kalPage.showRow(row, UTF8ToString(text)); });
-EM_JS(void, js_show_cursor, (int row, int column), { kalPage.showCursor(row, column); });
-EM_JS(void, js_bell, (), { kalPage.bell(); });
-EM_JS(void, js_wait_key, (), { return Asyncify.handleSleep(function(wakeUp) { kalPage.waitKey(wakeUp); }); });
-EM_JS(void, js_sleep, (double ms), { return Asyncify.handleSleep(function(wakeUp) { kalPage.sleep(ms, wakeUp); }); });
+EM_JS(void, js_show_row, (int row, const char* text), { kalPage["showRow"](row, UTF8ToString(text)); });
+EM_JS(void, js_show_cursor, (int row, int column), { kalPage["showCursor"](row, column); });
+EM_JS(void, js_bell, (), { kalPage["bell"](); });
+EM_JS(void, js_wait_key, (), { return Asyncify.handleSleep(function(wakeUp) { kalPage["waitKey"](wakeUp); }); });
+EM_JS(void, js_sleep, (double ms), { return Asyncify.handleSleep(function(wakeUp) { kalPage["sleep"](ms, wakeUp); }); });
 EM_JS(void, js_wait_restart, (int status),
-      { return Asyncify.handleSleep(function(wakeUp) { kalPage.ended(status, wakeUp); }); });
+      { return Asyncify.handleSleep(function(wakeUp) { kalPage["ended"](status, wakeUp); }); });
 
 void WebPlatform::Begin() {
   queue_.Clear();

@@ -146,7 +146,7 @@ test('"0" and Ctrl+C end with the last screen kept, and Enter starts afresh', as
   await page.keyboard.press('0');
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
   assert.deepEqual(await bodyState(page), { state: 'ended', status: '0' });
-  assert.match(await page.textContent('#end'), /ended.*exit status 0.*Enter/);
+  assert.equal(await page.textContent('#end'), 'The program has ended. Press Enter to play again.');
   const last = await screenRows(page);
   assert.deepEqual(last.rows.slice(0, 17), menu.rows.slice(0, 17));
   // Keys other than Enter do nothing once it has ended.
@@ -166,6 +166,7 @@ test('"0" and Ctrl+C end with the last screen kept, and Enter starts afresh', as
   await page.keyboard.press('Control+C');
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
   assert.equal((await bodyState(page)).status, '130');
+  assert.equal(await page.textContent('#end'), 'The program has ended by Ctrl+C. Press Enter to play again.');
   await closePage(page);
 });
 
