@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 namespace kal::bench {
+
+using test::TerminalModel;
 
 using Clock = std::chrono::steady_clock;
 

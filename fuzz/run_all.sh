@@ -10,13 +10,14 @@ set -uo pipefail
 build=${1:?usage: $0 BUILD-DIR [SECONDS-PER-TARGET]}
 seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
-targets=(number_syntax line_editor key_decoder program)
+targets=(number_syntax line_editor key_decoder program painter)
 
 # An input that runs ten seconds is stuck, not slow: one input takes milliseconds.
 common=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1)
 # The longest inputs each target may try: a line of 255 characters and its
-# editing keys; a whole game typed key by key.
-declare -A lengths=([number_syntax]=300 [line_editor]=1024 [key_decoder]=1024 [program]=2048)
+# editing keys; a whole game typed key by key; a few hundred steps of a
+# session on the screen.
+declare -A lengths=([number_syntax]=300 [line_editor]=1024 [key_decoder]=1024 [program]=2048 [painter]=4096)
 
 mkdir -p "$build/fuzz/findings"
 failed=0

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/random_source.h"
-#include "console/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 #include "games/game_table.h"
 #include "shell/shell.h"
 

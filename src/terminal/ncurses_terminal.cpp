@@ -5,7 +5,7 @@
 // Signal handlers only set a flag and wake the wait; the waits act on them,
 // except where the terminal must be put right at once (a crash, a signal
 // that kills, output stuck once the player has asked to end).
-#include "console/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -34,6 +34,9 @@
 #include "console/key_queue.h"
 #include "console/pause_chain.h"
 #include "console/program_end.h"
+#include "terminal/painter.h"
+#include "terminal/signal_table.h"
+#include "terminal/terminal_strings.h"
 
 namespace kal {
 
@@ -155,18 +158,20 @@ void Install(int signal, void (*handler)(int), bool keepIgnored) {
 }
 
 void InstallHandlers() {
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) Install(signal, OnTerminate, true);
-  Install(SIGWINCH, OnResize, false);
-  Install(SIGTSTP, OnSuspend, false);
-  Install(SIGCONT, OnContinue, false);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(signal, OnFatalSignal, false);
-  // Every other signal whose default action ends the process.
-  for (int signal : {SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPWR,
-                     SIGSTKFLT}) {
-    Install(signal, OnFatalSignal, true);
+  using terminal::SignalAction;
+  for (int signal = 1; signal <= terminal::HighestSignal(); ++signal) {
+    switch (terminal::ActionOf(signal)) {
+      case SignalAction::kRestore: Install(signal, OnFatalSignal, !terminal::IsCrash(signal)); break;
+      case SignalAction::kEnd: Install(signal, OnTerminate, true); break;
+      case SignalAction::kSuspend: Install(signal, OnSuspend, false); break;
+      case SignalAction::kContinue: Install(signal, OnContinue, false); break;
+      case SignalAction::kResize: Install(signal, OnResize, false); break;
+      case SignalAction::kWatchdog: Install(signal, OnWatchdog, false); break;
+      case SignalAction::kIgnore:
+      case SignalAction::kStop:
+      case SignalAction::kUncatchable: break;
+    }
   }
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnFatalSignal, true);
-  Install(SIGALRM, OnWatchdog, false);
   struct sigevent alarm {};
   alarm.sigev_notify = SIGEV_SIGNAL;
   alarm.sigev_signo = SIGALRM;
@@ -206,23 +211,6 @@ bool HasCapability(const char* name) {
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
 }
 
-// The terminal's string for `name`, or nullptr when it has none.
-const char* Capability(const char* name) {
-  return HasCapability(name) ? tigetstr(const_cast<char*>(name)) : nullptr;
-}
-
-// Where tputs puts the bytes of a capability (with any padding it needs).
-std::string* g_output = nullptr;
-int AppendOutput(int c) {
-  g_output->push_back(static_cast<char>(c));
-  return c;
-}
-void AppendCapability(std::string& out, const char* capability) {
-  g_output = &out;
-  tputs(capability, 1, AppendOutput);
-  g_output = nullptr;
-}
-
 class NcursesTerminal final : public TerminalPlatform {
  public:
   explicit NcursesTerminal(const char* term);
@@ -259,11 +247,8 @@ class NcursesTerminal final : public TerminalPlatform {
   bool ServeOwedTime();
   // Shows the screen model: the rows that changed since the last draw.
   void Draw(const Screen& screen);
-  // Brings the terminal from the rows in `drawn_` to `rows` with the cursor
-  // at (row, column), in one write. An empty row is one known to be as
-  // drawn, and is not looked at.
-  void Paint(const std::array<std::string_view, Screen::kRows>& rows, int cursorRow, int cursorColumn);
-  void Write(const std::string& bytes);
+  void Write(std::string_view bytes);
+  void Ring();
   std::string KeptText(const Screen& last) const;
 
   SCREEN* screen_ = nullptr;
@@ -278,29 +263,18 @@ class NcursesTerminal final : public TerminalPlatform {
   bool serving_ = false;        // owed time is being slept
   bool cutShort_ = false;       // a break ended owed time early
   bool seenSincePoll_ = false;  // drawn or rung since the last poll
-  // What the player sees: the rows and cursor last handed to ncurses, and
-  // the screen model and generation they came from.
-  std::array<std::string, Screen::kRows> drawn_;
-  int drawnRow_ = 1, drawnColumn_ = 1;
-  // Where the terminal's own cursor stands, 0 when not known.
-  int cursorRow_ = 0, cursorColumn_ = 0;
-  // The terminal's strings: place the cursor, erase to the end of the row.
-  const char* moveTo_ = nullptr;
-  std::string eraseRest_;
-  std::string output_;  // the bytes of one show, kept so a blink allocates nothing
-  std::vector<std::string> moves_ = std::vector<std::string>(Screen::kRows * Screen::kColumns);
+  terminal::TerminalStrings strings_;
+  // What the player sees, and the screen model and generation it came from.
+  terminal::Painter painter_{strings_};
   // Waits for the keyboard and the signals' wake-up pipe; -1 when epoll is
   // not to be had, and the waits poll instead.
   int waitSet_ = -1;
   double waitEndedMs_ = -1e18;  // when the last wait returned
-  // Writing the bottom-right cell would scroll the whole screen.
-  bool lastCellScrolls_ = false;
   const Screen* drawnFrom_ = nullptr;
   std::uint64_t drawnGeneration_ = 0;
 };
 
 NcursesTerminal::NcursesTerminal(const char* term) {
-  drawn_.fill(std::string(Screen::kColumns, ' '));
   tcgetattr(STDIN_FILENO, &g_savedModes);
   g_haveSavedModes = true;
 
@@ -326,12 +300,11 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   screen_ = newterm(term, stdout, stdin);
   if (screen_ == nullptr) Refuse("cannot use the terminal type '" + Escaped(term) + "'");
   open_ = true;
-  if (const char* leave = tigetstr(const_cast<char*>("rmcup")); leave != nullptr && leave != (char*)-1) {
-    std::snprintf(g_leaveScreen, sizeof g_leaveScreen, "%s", leave);
-  }
-  moveTo_ = Capability("cup");
-  if (const char* erase = Capability("el")) AppendCapability(eraseRest_, erase);
-  lastCellScrolls_ = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+  // Nothing the terminal's entry asks ncurses or the painter to wait for
+  // may hold the program: the keyboard and the signals are deaf meanwhile.
+  terminal::StripEntryPadding();
+  strings_ = terminal::LoadTerminalStrings();
+  std::snprintf(g_leaveScreen, sizeof g_leaveScreen, "%s", strings_.leaveScreen.c_str());
   raw();  // Ctrl+C and Ctrl+Z arrive as keys, in order with the others
   noecho();
   nonl();
@@ -357,8 +330,8 @@ NcursesTerminal::~NcursesTerminal() {
 std::string NcursesTerminal::KeptText(const Screen& last) const {
   // After a break or a signal that cut a pause short, the player keeps what
   // was seen; otherwise the screen as the program left it.
-  std::array<std::string, Screen::kRows> rows = drawn_;
-  int cursorRow = drawnRow_;
+  std::array<std::string, Screen::kRows> rows = painter_.Shown();
+  int cursorRow = painter_.ShownCursorRow();
   if (!cutShort_ && !serving_) {
     for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = last.Row(r);
     cursorRow = last.CursorRow();
@@ -405,7 +378,7 @@ int NcursesTerminal::Close(const Screen& last, int status) {
   return status;
 }
 
-void NcursesTerminal::Write(const std::string& bytes) {
+void NcursesTerminal::Write(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -421,63 +394,16 @@ void NcursesTerminal::Write(const std::string& bytes) {
   }
 }
 
-void NcursesTerminal::Paint(const std::array<std::string_view, Screen::kRows>& rows, int cursorRow,
-                            int cursorColumn) {
-  std::string& out = output_;
-  out.clear();
-  const auto moveTo = [&](int row, int column) {
-    if (row == cursorRow_ && column == cursorColumn_) return;
-    // The terminal's string for each place is worked out once: a blink
-    // then costs its bytes and nothing more.
-    std::string& move = moves_[(row - 1) * Screen::kColumns + (column - 1)];
-    if (move.empty()) AppendCapability(move, tiparm(moveTo_, row - 1, column - 1));
-    out += move;
-    cursorRow_ = row;
-    cursorColumn_ = column;
-  };
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    const std::string_view row = rows[r - 1];
-    if (row.empty()) continue;
-    std::string& old = drawn_[r - 1];
-    if (row == old) continue;
-    // Only the stretch from the first to the last changed cell is written;
-    // when the row is blank from some point of it on, an erase to the end
-    // of the row does for the spaces.
-    std::size_t first = 0, last = Screen::kColumns - 1;
-    while (row[first] == old[first]) ++first;
-    while (row[last] == old[last]) --last;
-    std::size_t end = last + 1;
-    bool erase = false;
-    const std::size_t lastText = row.find_last_not_of(' ');
-    if (!eraseRest_.empty() && (lastText == std::string::npos || lastText < last)) {
-      end = (lastText == std::string::npos || lastText < first) ? first : lastText + 1;
-      erase = true;
-    }
-    if (r == Screen::kRows && end == Screen::kColumns && lastCellScrolls_) --end;
-    moveTo(r, static_cast<int>(first) + 1);
-    out.append(row, first, end - first);
-    if (erase) out += eraseRest_;
-    // A character in the last column leaves the cursor where terminals
-    // differ; the next move places it afresh.
-    cursorColumn_ = end == Screen::kColumns ? 0 : static_cast<int>(end) + 1;
-    old.replace(first, end - first, row, first, end - first);
-    if (erase) old.replace(end, std::string::npos, Screen::kColumns - end, ' ');
-  }
-  moveTo(cursorRow, cursorColumn);
-  drawnRow_ = cursorRow;
-  drawnColumn_ = cursorColumn;
-  if (!out.empty()) Write(out);
-}
+// The bell is its own byte: a terminal's entry may pad it with a delay that
+// ncurses would sleep.
+void NcursesTerminal::Ring() { Write("\a"); }
 
 void NcursesTerminal::Draw(const Screen& screen) {
   // Of the screen drawn last, only the rows changed since are compared: a
   // blink touches the one row it changes.
-  const bool same = &screen == drawnFrom_;
-  std::array<std::string_view, Screen::kRows> rows;
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    if (!same || screen.RowChangedSince(r, drawnGeneration_)) rows[r - 1] = screen.RowText(r);
-  }
-  Paint(rows, screen.CursorRow(), screen.VisibleCursorColumn());
+  const terminal::Painter::Rows rows = terminal::RowsToShow(screen, &screen != drawnFrom_, drawnGeneration_);
+  const std::string_view bytes = painter_.Paint(rows, screen.CursorRow(), screen.VisibleCursorColumn());
+  if (!bytes.empty()) Write(bytes);
   drawnFrom_ = &screen;
   drawnGeneration_ = screen.Generation();
   seenSincePoll_ = true;
@@ -511,7 +437,7 @@ void NcursesTerminal::Redraw() {
   clearok(curscr, TRUE);
   erase();
   if (tooSmall_) {
-    cursorRow_ = cursorColumn_ = 0;
+    painter_.CursorUnknown();
     std::string_view notice = kTooSmallNotices[std::size(kTooSmallNotices) - 1];
     const auto cells = static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS);
     for (std::string_view candidate : kTooSmallNotices) {
@@ -543,13 +469,12 @@ void NcursesTerminal::Redraw() {
     // screen after a suspend); what the player saw is then written anew.
     move(0, 0);
     refresh();
-    cursorRow_ = 1;
-    cursorColumn_ = 1;
-    const std::array<std::string, Screen::kRows> seen = drawn_;
-    drawn_.fill(std::string(Screen::kColumns, ' '));
-    std::array<std::string_view, Screen::kRows> rows;
+    const std::array<std::string, Screen::kRows> seen = painter_.Shown();
+    painter_.Cleared();
+    terminal::Painter::Rows rows;
     for (int r = 1; r <= Screen::kRows; ++r) rows[r - 1] = seen[r - 1];
-    Paint(rows, drawnRow_, drawnColumn_);
+    const std::string_view bytes = painter_.Paint(rows, painter_.ShownCursorRow(), painter_.ShownCursorColumn());
+    if (!bytes.empty()) Write(bytes);
   }
 }
 
@@ -640,7 +565,7 @@ void NcursesTerminal::ReadInput() {
   }
   // A flood the queue had no room for rings once, as a full keyboard buffer
   // did; never after a break, which emptied the queue on purpose.
-  if (queue_.TakeOverflowBell() && !break_) beep();
+  if (queue_.TakeOverflowBell() && !break_) Ring();
 }
 
 void NcursesTerminal::Pump(double timeoutMs) {
@@ -741,7 +666,7 @@ void NcursesTerminal::Sleep(double units) {
 
 void NcursesTerminal::Bell() {
   if (!ServeOwedTime()) return;
-  beep();
+  Ring();
   seenSincePoll_ = true;
 }
 

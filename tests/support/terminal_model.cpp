@@ -1,11 +1,11 @@
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace kal::bench {
+namespace kal::test {
 
-TerminalModel::TerminalModel() {
+TerminalModel::TerminalModel(Wrap wrap) : wrap_(wrap) {
   for (auto& row : cells_) row.fill(' ');
 }
 
@@ -58,10 +58,13 @@ void TerminalModel::Print(char c) {
   }
   cells_[row_][column_] = c;
   lastPrinted_ = c;
-  if (column_ == kColumns - 1) {
-    pendingWrap_ = true;
-  } else {
+  if (column_ < kColumns - 1) {
     ++column_;
+  } else if (wrap_ == Wrap::kPending) {
+    pendingWrap_ = true;
+  } else if (wrap_ == Wrap::kImmediate) {
+    column_ = 0;
+    LineFeed();
   }
 }
 
@@ -152,11 +155,18 @@ void TerminalModel::Csi(char final) {
   const bool privateMode = !parameters_.empty() && parameters_[0] >= '<' && parameters_[0] <= '?';
   const int n = Parameter(0, 1);
   if (privateMode) {
-    // DEC private modes: the alternate screen starts blank, every other
-    // mode (cursor keys, cursor shape, wrap) leaves the cells alone.
+    // DEC private modes: the alternate screen starts blank, mode 25 shows
+    // or hides the cursor, every other mode (cursor keys, cursor shape,
+    // wrap) leaves the cells alone.
     if ((final == 'h' || final == 'l') && parameters_.find("1049") != std::string::npos) {
       for (auto& row : cells_) row.fill(' ');
-    } else if (final != 'h' && final != 'l' && final != 'm' && final != 'c' && final != 'n') {
+    }
+    if (final == 'h' || final == 'l') {
+      const auto fields = static_cast<std::size_t>(std::count(parameters_.begin(), parameters_.end(), ';')) + 1;
+      for (std::size_t i = 0; i < fields; ++i) {
+        if (Parameter(i, 0) == 25) cursorVisible_ = final == 'h';
+      }
+    } else if (final != 'm' && final != 'c' && final != 'n') {
       ++unknown_;
     }
     return;
@@ -301,4 +311,4 @@ std::string TerminalModel::Dump() const {
   return out;
 }
 
-}  // namespace kal::bench
+}  // namespace kal::test

@@ -1,7 +1,7 @@
-// A small model of the terminal the benchmark pretends to be: it applies
-// the bytes the program writes to 25 rows of 80 characters and a cursor,
-// for the control sequences ncurses sends to an xterm-like terminal, so the
-// benchmark can tell when a text is really on the screen.
+// A small model of an xterm-like terminal: it applies the bytes the program
+// writes to 25 rows of 80 characters and a cursor, for the control
+// sequences ncurses and the painter send, so the benchmark can tell when a
+// text is really on the screen and the tests can check a show cell by cell.
 #pragma once
 
 #include <array>
@@ -9,14 +9,21 @@
 #include <string>
 #include <string_view>
 
-namespace kal::bench {
+namespace kal::test {
 
 class TerminalModel {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  TerminalModel();
+  // What a character written in the last column does with the cursor.
+  enum class Wrap {
+    kPending,    // stays there, and the next character wraps first (am and xenl: xterm, tmux)
+    kImmediate,  // moves to the next row at once, scrolling on the last (am without xenl)
+    kNone,       // stays there, and the next character overwrites it (no am)
+  };
+
+  explicit TerminalModel(Wrap wrap = Wrap::kPending);
 
   // Applies the bytes in order; a sequence may be split across calls.
   void Feed(std::string_view bytes);
@@ -28,6 +35,8 @@ class TerminalModel {
   // The cursor, 0-based.
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
+  // Whether the cursor shows (DEC private mode 25).
+  bool CursorVisible() const { return cursorVisible_; }
   // Bells received so far.
   long Bells() const { return bells_; }
   // Control sequences this model does not know (they would make its
@@ -51,10 +60,12 @@ class TerminalModel {
   void MoveTo(int row, int column);
   int Parameter(std::size_t index, int fallback) const;
 
+  Wrap wrap_;
   std::array<std::array<char, kColumns>, kRows> cells_;
   int row_ = 0;
   int column_ = 0;
   bool pendingWrap_ = false;
+  bool cursorVisible_ = true;
   int top_ = 0;
   int bottom_ = kRows - 1;
   int savedRow_ = 0;
@@ -67,4 +78,4 @@ class TerminalModel {
   std::string parameters_;  // of the CSI sequence being read
 };
 
-}  // namespace kal::bench
+}  // namespace kal::test

@@ -1,0 +1,137 @@
+// The painter with its bytes going into a model of the terminal, so that a
+// test can check after every show that the terminal holds the screen, cell
+// for cell, and its cursor stands where the screen's does. Shared by the
+// painter's tests and its fuzz target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "support/terminal_model.h"
+#include "terminal/painter.h"
+#include "terminal/terminal_strings.h"
+
+namespace kal::test {
+
+// The kinds of terminal the painter meets, as the model plays them.
+struct TerminalKind {
+  const char* name;
+  TerminalModel::Wrap wrap;
+  bool erases;  // has an erase to the end of the row
+};
+inline constexpr TerminalKind kTerminalKinds[] = {
+    {"wraps after the last column (am, xenl)", TerminalModel::Wrap::kPending, true},
+    {"wraps at the last column (am without xenl)", TerminalModel::Wrap::kImmediate, true},
+    {"never wraps (no am)", TerminalModel::Wrap::kNone, true},
+    {"cannot erase a row's end", TerminalModel::Wrap::kPending, false},
+    {"wraps at the last column and cannot erase", TerminalModel::Wrap::kImmediate, false},
+};
+
+// The strings of an ANSI terminal of that kind, as the model reads them.
+inline terminal::TerminalStrings AnsiStrings(const TerminalKind& kind) {
+  terminal::TerminalStrings strings;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      strings.moves.push_back("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    }
+  }
+  if (kind.erases) strings.eraseRest = "\x1b[K";
+  strings.lastCellScrolls = kind.wrap == TerminalModel::Wrap::kImmediate;
+  strings.leaveScreen = "\x1b[?1049l";
+  strings.canMove = strings.canClear = true;
+  return strings;
+}
+
+class PaintedTerminal {
+ public:
+  explicit PaintedTerminal(const TerminalKind& kind)
+      : strings_(AnsiStrings(kind)), painter_(strings_), model_(kind.wrap) {}
+
+  // Shows `screen` as the terminal platform does: the rows changed since
+  // the screen was last shown, all of them the first time.
+  std::string_view Show(const Screen& screen) {
+    const bool all = &screen != shownFrom_;
+    const std::string_view bytes =
+        painter_.Paint(terminal::RowsToShow(screen, all, shownGeneration_), screen.CursorRow(),
+                       screen.VisibleCursorColumn());
+    model_.Feed(bytes);
+    shownFrom_ = &screen;
+    shownGeneration_ = screen.Generation();
+    return bytes;
+  }
+
+  // Something other than the painter moves the terminal's cursor (0-based).
+  void MoveCursorBehindItsBack(int row, int column) {
+    model_.Feed("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
+    painter_.CursorUnknown();
+  }
+
+  // "" when the terminal shows `screen` and its cursor; otherwise the first
+  // difference. Where the bottom-right cell would scroll the terminal, that
+  // cell must never have been written, whatever the screen holds there.
+  std::string Difference(const Screen& screen) const {
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      const std::string row = model_.Row(r - 1);
+      for (int c = 1; c <= Screen::kColumns; ++c) {
+        const char shown = row[c - 1];
+        const bool never = strings_.lastCellScrolls && r == Screen::kRows && c == Screen::kColumns;
+        const char expected = never ? ' ' : screen.Cell(r, c);
+        if (shown != expected) {
+          return "row " + std::to_string(r) + " column " + std::to_string(c) + ": shows '" + shown +
+                 "', expected '" + expected + "'\n" + model_.Dump();
+        }
+      }
+    }
+    if (model_.CursorRow() != screen.CursorRow() - 1 || model_.CursorColumn() != screen.VisibleCursorColumn() - 1) {
+      return "cursor at " + std::to_string(model_.CursorRow() + 1) + "," + std::to_string(model_.CursorColumn() + 1) +
+             ", expected " + std::to_string(screen.CursorRow()) + "," + std::to_string(screen.VisibleCursorColumn());
+    }
+    if (model_.Unknown() != 0) return "the model met a sequence it does not know";
+    return "";
+  }
+
+  const TerminalModel& Model() const { return model_; }
+
+ private:
+  terminal::TerminalStrings strings_;
+  terminal::Painter painter_;
+  TerminalModel model_;
+  const Screen* shownFrom_ = nullptr;
+  std::uint64_t shownGeneration_ = 0;
+};
+
+// One step of a random session on the screen, each choice made by
+// `pick(n)`, which returns a number from 0 to n - 1: the prints, moves,
+// breaks, tabs, scrolls and clears the games make, with texts rich in
+// blanks so that rows end blank from many points, and places near the
+// screen's last row and last column often, where the terminals differ.
+template <typename Pick>
+void RandomStep(Screen& screen, Pick&& pick) {
+  const auto text = [&] {
+    std::string out(static_cast<std::size_t>(pick(2) == 0 ? pick(12) : pick(90)), ' ');
+    for (char& c : out) c = pick(3) == 0 ? ' ' : static_cast<char>(0x21 + pick(0x7e - 0x21 + 1));
+    return out;
+  };
+  const auto row = [&] { return pick(3) == 0 ? Screen::kRows - pick(2) : 1 + pick(Screen::kRows); };
+  const auto column = [&] { return pick(3) == 0 ? Screen::kColumns - pick(10) : 1 + pick(Screen::kColumns); };
+  const int step = pick(20);
+  if (step == 0) {
+    screen.Clear();
+  } else if (step <= 5) {
+    screen.MoveCursor(row(), column());
+  } else if (step <= 12) {
+    screen.PrintText(text(), pick(2) == 0);
+  } else if (step <= 14) {
+    screen.LineBreak();
+  } else if (step <= 16) {
+    screen.SetCell(row(), column(), static_cast<char>(0x20 + pick(0x5f)));
+  } else if (step == 17) {
+    screen.TabTo(1 + pick(Screen::kColumns));
+  } else if (step == 18) {
+    screen.PrintNumber(static_cast<float>(pick(20001) - 10000) / 7.0f, pick(2) == 0);
+  }
+}
+
+}  // namespace kal::test

@@ -1,0 +1,141 @@
+#include "terminal/terminal_strings.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace kal::terminal {
+namespace {
+
+TEST(StripPadding, RemovesEveryDelayAndKeepsEveryOtherByte) {
+  struct Case {
+    const char* text;
+    const char* stripped;
+  };
+  const Case cases[] = {
+      {"\x1b[K", "\x1b[K"},
+      {"\x1b[K$<3>", "\x1b[K"},
+      {"^G$<1000000>", "^G"},
+      {"\x1b[%i%p1%d;%p2%dH$<5/>", "\x1b[%i%p1%d;%p2%dH"},  // mandatory
+      {"$<2.5*>\x1b[L", "\x1b[L"},                          // a fraction, proportional
+      {"a$<.5>b$<10/*>c", "abc"},
+      {"$5", "$5"},            // a dollar alone
+      {"$<x>", "$<x>"},        // not a delay: no number
+      {"$<12", "$<12"},        // not a delay: never closed
+      {"$", "$"},
+      {"$<", "$<"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StripPadding(c.text), c.stripped);
+  }
+}
+
+// Loads a terminfo entry the way the terminal does, from a terminfo
+// directory of the test's own when one is given.
+class EntryTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (cur_term != nullptr) del_curterm(cur_term);
+    unsetenv("TERMINFO");
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  }
+  bool Load(const char* name) {
+    const int fd = open("/dev/null", O_WRONLY);
+    int status = 0;
+    const bool loaded = setupterm(const_cast<char*>(name), fd, &status) == OK;
+    close(fd);
+    return loaded;
+  }
+  // Compiles `source` with tic into a directory of the test's own.
+  bool Compile(const std::string& source) {
+    char pattern[] = "/tmp/kal-terminfo-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return false;
+    directory_ = pattern;
+    std::ofstream(directory_ + "/entry.src") << source;
+    const std::string command = "tic -x -o '" + directory_ + "' '" + directory_ + "/entry.src' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("TERMINFO", directory_.c_str(), 1);
+    return true;
+  }
+  std::string directory_;
+};
+
+TEST_F(EntryTest, TheStringsOfRealEntries) {
+  struct Case {
+    const char* term;
+    const char* moveTo3And5;
+    const char* eraseRest;
+    bool lastCellScrolls;
+    const char* leaveScreen;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[3;5H", "\x1b[K", false, "\x1b[?1049l\x1b[23;0;0t"},
+      {"tmux-256color", "\x1b[3;5H", "\x1b[K", false, "\x1b[?1049l"},
+      {"vt100", "\x1b[3;5H", "\x1b[K", false, ""},  // cup and el carry padding
+      {"ansi", "\x1b[3;5H", "\x1b[K", true, ""},    // am without xenl
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    if (!Load(c.term)) GTEST_SKIP() << "no terminfo entry " << c.term;
+    const TerminalStrings strings = LoadTerminalStrings();
+    EXPECT_TRUE(strings.canMove);
+    EXPECT_TRUE(strings.canClear);
+    EXPECT_EQ(strings.MoveTo(3, 5), c.moveTo3And5);
+    EXPECT_EQ(strings.MoveTo(1, 1), "\x1b[1;1H");
+    EXPECT_EQ(strings.MoveTo(25, 80), "\x1b[25;80H");
+    EXPECT_EQ(strings.eraseRest, c.eraseRest);
+    EXPECT_EQ(strings.lastCellScrolls, c.lastCellScrolls);
+    EXPECT_EQ(strings.leaveScreen, c.leaveScreen);
+    del_curterm(cur_term);
+  }
+}
+
+// An entry whose every string sleeps: nothing the painter or the emergency
+// restore writes carries the delay, and once the entry is stripped in place
+// nothing ncurses writes from it does either.
+TEST_F(EntryTest, PaddingIsStrippedFromTheStringsAndFromTheEntry) {
+  if (!Compile("kal-padded|strings that sleep,\n"
+               "\tam, cols#80, lines#25,\n"
+               "\tbel=^G$<1000000>, clear=\\E[H\\E[2J$<500/>, cup=\\E[%i%p1%d;%p2%dH$<1000/>,\n"
+               "\tel=\\E[K$<5*/>, rmcup=\\E[?1049l$<10>, smcup=\\E[?1049h$<2000/>,\n") ||
+      !Load("kal-padded")) {
+    GTEST_SKIP() << "tic could not compile the test's entry";
+  }
+  const TerminalStrings strings = LoadTerminalStrings();
+  EXPECT_EQ(strings.MoveTo(25, 80), "\x1b[25;80H");
+  EXPECT_EQ(strings.eraseRest, "\x1b[K");
+  EXPECT_EQ(strings.leaveScreen, "\x1b[?1049l");
+  EXPECT_TRUE(strings.lastCellScrolls);
+  StripEntryPadding();
+  for (const char* name : {"bel", "clear", "cup", "el", "rmcup", "smcup"}) {
+    SCOPED_TRACE(name);
+    const char* value = tigetstr(const_cast<char*>(name));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::string(value).find("$<"), std::string::npos) << value;
+  }
+  EXPECT_STREQ(tigetstr(const_cast<char*>("bel")), "\a");
+}
+
+TEST_F(EntryTest, AnEntryThatCannotPlaceTheCursorSaysSo) {
+  if (!Compile("kal-glass|a glass teletype,\n\tam, cols#80, lines#25, bel=^G, cr=\\r,\n") || !Load("kal-glass")) {
+    GTEST_SKIP() << "tic could not compile the test's entry";
+  }
+  const TerminalStrings strings = LoadTerminalStrings();
+  EXPECT_FALSE(strings.canMove);
+  EXPECT_FALSE(strings.canClear);
+  EXPECT_EQ(strings.eraseRest, "");
+}
+
+}  // namespace
+}  // namespace kal::terminal
