@@ -42,9 +42,14 @@ e2e_stop() {
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
 }
 
-# The program's process id (a child of the pane's shell, and no other
-# child that merely names it, such as a job of that shell).
-program_pid() { pgrep -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" -xf "$E2E_PROGRAM"; }
+# The program's process id: a child of the pane's shell, or of a command
+# that runs it (exec_with.pl --report), and no other process that merely
+# names it, such as a job of that shell.
+program_pid() {
+  local shell
+  shell=$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')
+  pgrep -P "$(pgrep -P "$shell" | tr '\n' ,)$shell" -xf "$E2E_PROGRAM"
+}
 
 # Stops output on the pane's terminal (off), as Ctrl+S does with ixon on,
 # or lets it go again (on): a write then waits, or finds no room at all.
