@@ -62,13 +62,15 @@ function processHolding(argument) {
 // A headless Chromium with a profile of its own, kept off the network: this
 // machine refuses its background connections, and the page needs none.
 // Playwright names no process for a persistent context; `pid` is found by
-// the profile on the browser's command line.
-async function launch() {
+// the profile on the browser's command line. `options` adds Playwright's
+// context options (a touch screen's hasTouch, isMobile, deviceScaleFactor).
+async function launch(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kal-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     viewport: VIEWPORT,
+    ...options,
     args: [
       '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
