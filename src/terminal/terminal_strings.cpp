@@ -64,13 +64,22 @@ TerminalStrings LoadTerminalStrings() {
 }
 
 void StripEntryPadding() {
-  for (std::size_t i = 0; strnames[i] != nullptr; ++i) {
-    char* value = tigetstr(const_cast<char*>(strnames[i]));
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
-    // Stripping only shortens a string, so it fits where the entry keeps it.
+  // Stripping only shortens a string, so it fits where the entry keeps it.
+  const auto strip = [](char* value) {
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
     const std::string stripped = StripPadding(value);
     std::memcpy(value, stripped.c_str(), stripped.size() + 1);
-  }
+  };
+  for (std::size_t i = 0; strnames[i] != nullptr; ++i) strip(tigetstr(const_cast<char*>(strnames[i])));
+  // ncurses keeps the entry twice: the copy tigetstr reads, and the
+  // terminal's own, which its writes use.
+  TERMTYPE& type = cur_term->type;
+#if NCURSES_XNAMES
+  const std::size_t count = type.num_Strings;
+#else
+  const std::size_t count = STRCOUNT;
+#endif
+  for (std::size_t i = 0; i < count; ++i) strip(type.Strings[i]);
 }
 
 }  // namespace kal::terminal

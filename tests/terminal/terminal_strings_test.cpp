@@ -125,6 +125,13 @@ TEST_F(EntryTest, PaddingIsStrippedFromTheStringsAndFromTheEntry) {
     EXPECT_EQ(std::string(value).find("$<"), std::string::npos) << value;
   }
   EXPECT_STREQ(tigetstr(const_cast<char*>("bel")), "\a");
+  // ncurses' own writes read the terminal's copy of the entry.
+  for (int i = 0; i < STRCOUNT; ++i) {
+    const char* value = cur_term->type.Strings[i];
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+      EXPECT_EQ(std::string(value).find("$<"), std::string::npos) << strnames[i];
+    }
+  }
 }
 
 TEST_F(EntryTest, AnEntryThatCannotPlaceTheCursorSaysSo) {
