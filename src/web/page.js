@@ -117,8 +117,10 @@ var kalPage = (function () {
     style.padding = 0.6 * probe + 'px 0.5ch';
     var width = terminal.offsetWidth, height = terminal.offsetHeight;
     var zoom = (window.devicePixelRatio || 1) / openingRatio;
-    var roomWidth = window.innerWidth * zoom;
-    var roomHeight = window.innerHeight * zoom - header.offsetHeight - footer.offsetHeight;
+    // The layout viewport's size: a phone's browser widens innerWidth to
+    // show a screen that overflows, such as the probe's.
+    var roomWidth = document.documentElement.clientWidth * zoom;
+    var roomHeight = document.documentElement.clientHeight * zoom - header.offsetHeight - footer.offsetHeight;
     var keys = body.dataset['touch'];
     if (keys === 'beside') roomWidth -= touch.offsetWidth;
     else if (keys === 'below') roomHeight -= touch.offsetHeight;
