@@ -1,6 +1,8 @@
 // Kalventoriumsplendax: nine small games on biblical themes for one player
 // at the keyboard, on an 80 x 25 terminal.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +31,16 @@ constexpr char kUsageRest[] =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
+// What --help and --version print goes out whole or the program says it did
+// not: a closed or full standard output is a failure (status 1), not a
+// silent success.
+int Printed(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno;
+  std::fprintf(stderr, "kalventoriumsplendax: cannot write to standard output: %s\n", std::strerror(error));
+  return kal::kExitFatalError;
+}
+
 // The status to exit with when the command line asks for something other
 // than a game (help, version, or a mistake); nothing when the game is to run.
 // It is decided before the terminal is touched, so that a mistyped argument
@@ -39,11 +51,11 @@ std::optional<int> HandleArguments(int argc, char** argv) {
   if (argc == 2 && argument == "--help") {
     std::fputs(kUsageLine, stdout);
     std::fputs(kUsageRest, stdout);
-    return kal::kExitNormal;
+    return Printed(kal::kExitNormal);
   }
   if (argc == 2 && argument == "--version") {
     std::fputs("kalventoriumsplendax " KAL_VERSION "\n", stdout);
-    return kal::kExitNormal;
+    return Printed(kal::kExitNormal);
   }
   const bool known = argument == "--help" || argument == "--version";
   const std::string_view wrong = known ? std::string_view(argv[2]) : argument;

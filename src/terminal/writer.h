@@ -1,0 +1,33 @@
+// Writes all the bytes of a show, in order, however few the terminal takes
+// at a time. A terminal left non-blocking by another program answers a
+// full buffer with EAGAIN: that is waited out, never taken for a hang-up
+// and never spun on. A signal asking the program to end cuts the writing
+// short, so a stopped terminal cannot hold the end. Pure: the terminal is
+// reached through the three calls of WriteIo.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kal::terminal {
+
+class WriteIo {
+ public:
+  virtual ~WriteIo() = default;
+  // As write(2): the number of bytes the terminal took, or -1 with errno.
+  virtual long Write(const char* bytes, std::size_t count) = 0;
+  // Blocks until the terminal takes bytes again or a signal comes.
+  virtual void WaitWritable() = 0;
+  // True once a signal has asked the program to end.
+  virtual bool EndAsked() = 0;
+};
+
+enum class WriteResult {
+  kWritten,   // every byte went out
+  kEndAsked,  // the program is to end: the rest is not written
+  kGone,      // the terminal has gone (hang-up, or an error writing to it)
+};
+
+WriteResult WriteAll(std::string_view bytes, WriteIo& io);
+
+}  // namespace kal::terminal
