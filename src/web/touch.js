@@ -1,5 +1,269 @@
 // The on-screen keys for a touch screen: a keypad, the letters and the
-// editing keys, each typing through the page's one key path.
+// editing keys, each typing through the page's one key path, and a field
+// that opens the device's own keyboard. They show on a device whose main
+// pointer is a finger, or from the first touch on any other.
 var kalTouch = (function () {
-  return {};
+  var BREAK = 3, BACKSPACE = 8, ENTER = 13, ESCAPE = 27;
+  var KEY = 46, GAP = 4;  // a key's side and the gap between keys, in CSS px
+  // Beside the screen the keys take six columns, 304 px: a phone held
+  // sideways (844 x 390) keeps 540 px of its width for the screen, which
+  // needs 48 px of width for each px of its font and is held to about 11 px
+  // by the height anyway, so the keys cost it nothing.
+  var WIDE = 6 * KEY + 5 * GAP + 2 * GAP;
+
+  var CSS =
+    '#touch{box-sizing:border-box;position:relative;padding:' + GAP + 'px;font:15px/1.1 system-ui,sans-serif;' +
+    'color:#ccc;-webkit-user-select:none;user-select:none;-webkit-touch-callout:none;touch-action:manipulation}' +
+    'body[data-touch=beside] #touch{width:' + WIDE + 'px;flex:none;align-self:center}' +
+    'body[data-touch=below] #touch{width:100vw;max-width:30rem}' +
+    'body #touch.folded{width:auto}' +
+    '#touch p{margin:0 0 ' + GAP + 'px;text-align:center;font-size:13px}' +
+    '#touch .keys{display:grid;grid-template-columns:repeat(6,1fr);grid-auto-rows:1fr;gap:' + GAP + 'px}' +
+    // Both panels are as tall as the letters' five rows, so that a switch
+    // moves nothing on the page.
+    '#touch .panel{height:' + (5 * KEY + 4 * GAP) + 'px;margin-bottom:' + GAP + 'px}' +
+    '#touch .bar{grid-auto-rows:' + KEY + 'px}' +
+    '#touch button{min-width:44px;min-height:44px;margin:0;padding:0 2px;border:1px solid #777;' +
+    'border-radius:6px;background:#262626;color:#eee;font:inherit;touch-action:manipulation}' +
+    '#touch .bar button,#touch .word{font-size:12px}' +
+    '#touch button:active,#touch button.down{background:#ddd;color:#000}' +
+    '#touch button[aria-pressed=true]{background:#9bd;color:#000}' +
+    '#touch button.armed{background:#b22;color:#fff}' +
+    '#touch button:focus-visible{outline:3px solid #fc6;outline-offset:1px}' +
+    // The field only receives what the device's keyboard types (16 px, or
+    // iOS zooms the page when it is focused).
+    '#touch input{position:absolute;left:0;bottom:0;width:1px;height:1px;padding:0;border:0;opacity:0;font-size:16px}' +
+    '#touch [hidden]{display:none}';
+
+  // The digits as the PC keypad lays them out, which the games' directions
+  // follow (8 up, 4 left, 3 down and right), the wide 0 and the point below;
+  // beside them the rest of a typed number, the play-again answers and the
+  // editing keys. Each key: [its name, which it shows, the key code if not
+  // its first character's, columns, the class of a long name].
+  var DIGITS = [
+    ['7'], ['8'], ['9'], ['Backspace', BACKSPACE, 2, 'word'], ['Escape', ESCAPE, 1, 'word'],
+    ['4'], ['5'], ['6'], ['E'], ['Y'], ['N'],
+    ['1'], ['2'], ['3'], ['-'], ['<'], ['>'],
+    ['0', 0, 2], ['.'], ['Enter', ENTER, 3],
+  ];
+  var LETTERS = [];
+  for (var c = 65; c <= 90; ++c) LETTERS.push([String.fromCharCode(c)]);
+  LETTERS.push(DIGITS[3], ['Enter', ENTER, 2]);
+
+  var touch, sheet, hint, panels, switches, keyboard, endKey, showKeys, field;
+  var endTimer = 0;
+
+  function element(parent, tag, className, text) {
+    var node = parent.appendChild(document.createElement(tag));
+    if (className) node.className = className;
+    if (text) node.textContent = text;
+    return node;
+  }
+
+  // A key is a button named by its text, the key as the player reads it;
+  // its value says what a tap does: a key code, or one of the bar's actions.
+  function button(parent, text, value, columns, className) {
+    var key = element(parent, 'button', className, text);
+    key.type = 'button';
+    key.value = String(value);
+    if (columns) key.style.gridColumn = 'span ' + columns;
+    return key;
+  }
+
+  function panel(keys) {
+    var grid = element(sheet, 'div', 'keys panel');
+    for (var i = 0; i < keys.length; ++i) {
+      var k = keys[i];
+      button(grid, k[0], k[1] || k[0].charCodeAt(0), k[2], k[3]);
+    }
+    return grid;
+  }
+
+  function build() {
+    element(document.head, 'style').textContent = CSS;
+    // When the keys are hidden, their place keeps the key that brings them
+    // back.
+    showKeys = button(touch, 'Show keys', 'show');
+    showKeys.hidden = true;
+    sheet = element(touch, 'div');
+    hint = element(sheet, 'p', '', 'Turn the device sideways for a larger screen.');
+    panels = { 'digits': panel(DIGITS), 'letters': panel(LETTERS) };
+    var bar = element(sheet, 'div', 'keys bar');
+    switches = { 'digits': button(bar, '123', 'digits'), 'letters': button(bar, 'ABC', 'letters') };
+    keyboard = button(bar, 'Keyboard', 'keyboard', 2);
+    keyboard.setAttribute('aria-pressed', 'false');
+    button(bar, 'Hide keys', 'hide');
+    endKey = button(bar, 'End', 'end');
+
+    // What the device's keyboard commits into this field becomes keys; the
+    // page's own key handler leaves it alone.
+    field = element(sheet, 'input');
+    field.type = 'text';
+    field.setAttribute('data-own-keys', '');
+    field.setAttribute('aria-label', "The device's keyboard");
+    field.setAttribute('autocomplete', 'off');
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('autocapitalize', 'off');
+    field.spellcheck = false;
+    field.addEventListener('keydown', onFieldKey);
+    field.addEventListener('beforeinput', onBeforeInput);
+    field.addEventListener('input', function (event) { if (!event.isComposing) commit(); });
+    field.addEventListener('compositionend', commit);
+    field.addEventListener('focus', function () { keyboard.setAttribute('aria-pressed', 'true'); });
+    field.addEventListener('blur', function () { keyboard.setAttribute('aria-pressed', 'false'); });
+
+    // A tap must not take the focus from where the keys go (the screen, or
+    // the field while the device's keyboard is open); it shows the key down
+    // from the first moment, before the browser's own pressed state.
+    touch.addEventListener('pointerdown', function (event) {
+      var key = event.target.closest('button');
+      if (!key) return;
+      event.preventDefault();
+      key.classList.add('down');
+    });
+    var up = function (event) {
+      var key = event.target.closest('button');
+      if (key) key.classList.remove('down');
+    };
+    touch.addEventListener('pointerup', up);
+    touch.addEventListener('pointercancel', up);
+    touch.addEventListener('pointerout', up);
+    touch.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    touch.addEventListener('click', onTap);
+
+    choose('digits');
+    window.addEventListener('resize', place);
+  }
+
+  function onTap(event) {
+    var key = event.target.closest('button');
+    if (!key) return;
+    var value = key.value;
+    if (value !== 'end') disarm();
+    if (value === 'digits' || value === 'letters') choose(value);
+    else if (value === 'keyboard') toggleKeyboard();
+    else if (value === 'hide' || value === 'show') fold(value === 'hide');
+    else if (value === 'end') end();
+    else kalPage['typeKey'](Number(value));
+  }
+
+  // One panel at a time; the device's keyboard, when open, follows it.
+  function choose(name) {
+    for (var other in panels) {
+      panels[other].hidden = other !== name;
+      switches[other].setAttribute('aria-pressed', String(other === name));
+    }
+    field.setAttribute('inputmode', name === 'digits' ? 'decimal' : 'text');
+    if (document.activeElement === field) {
+      // A keyboard already open takes a new mode only when focused anew.
+      field.blur();
+      field.focus();
+    }
+  }
+
+  function toggleKeyboard() {
+    if (document.activeElement !== field) {
+      field.focus();
+      return;
+    }
+    field.blur();
+    var terminal = document.getElementById('terminal');
+    if (terminal) terminal.focus();
+  }
+
+  // Ctrl+C ends the program: the first tap asks, a second one within a few
+  // seconds ends it.
+  function end() {
+    if (!endTimer) {
+      endKey.textContent = 'Really end?';
+      endKey.classList.add('armed');
+      endTimer = setTimeout(disarm, 4000);
+      return;
+    }
+    disarm();
+    kalPage['typeKey'](BREAK);
+  }
+
+  function disarm() {
+    if (!endTimer) return;
+    clearTimeout(endTimer);
+    endTimer = 0;
+    endKey.textContent = 'End';
+    endKey.classList.remove('armed');
+  }
+
+  // Keys with a name (Enter, Backspace, the arrows of a keyboard plugged in)
+  // and Ctrl's are typed as they come; text, which an on-screen keyboard
+  // may announce only as key 229 "Unidentified", comes in the input event.
+  function onFieldKey(event) {
+    if (event.isComposing || event.keyCode === 229 || (event.key.length === 1 && !event.ctrlKey)) return;
+    var key = kalKeys['fromEvent'](event);
+    if (!key) return;
+    event.preventDefault();
+    kalPage['typeKey'](key['code']);
+  }
+
+  function onBeforeInput(event) {
+    var type = event.inputType;
+    var code = type === 'insertLineBreak' || type === 'insertParagraph' ? ENTER : type === 'deleteContentBackward' ? BACKSPACE : 0;
+    if (!code || !event.cancelable) return;
+    event.preventDefault();
+    kalPage['typeKey'](code);
+  }
+
+  function commit() {
+    var codes = kalKeys['fromText'](field.value);
+    field.value = '';
+    for (var i = 0; i < codes.length; ++i) kalPage['typeKey'](codes[i]);
+  }
+
+  // Hidden, the keys leave only the key that shows them again.
+  function fold(hide) {
+    var focused = document.activeElement;
+    disarm();
+    if (hide && focused === field) field.blur();
+    sheet.hidden = hide;
+    showKeys.hidden = !hide;
+    touch.classList.toggle('folded', hide);
+    place();
+    // A player on the keyboard or a screen reader stays on the switch.
+    if (touch.contains(focused)) (hide ? showKeys : touch.querySelector('button[value=hide]')).focus();
+  }
+
+  // Beside the screen on a device held sideways, below it when upright. The
+  // hint shows where turning the device gives a wider screen: turned, the
+  // screen would get the width less the keys, or what the height leaves
+  // after the page's lines (about 60 px) times 1.6, the screen's shape (80
+  // cells of 0.6 em by 25 rows of 1.2 em). A phone gains; a tablet, whose
+  // upright width already gives a large screen, does not.
+  function place() {
+    var wide = window.innerWidth > window.innerHeight;
+    document.body.dataset['touch'] = wide ? 'beside' : 'below';
+    hint.hidden = wide || Math.min(window.innerHeight - WIDE, (window.innerWidth - 60) * 1.6) <= window.innerWidth;
+    kalPage['fit']();
+  }
+
+  function show() {
+    if (panels) return;
+    build();
+    touch.hidden = false;
+    place();
+  }
+
+  function firstTouch(event) {
+    if (event.type === 'pointerdown' && event.pointerType !== 'touch') return;
+    window.removeEventListener('pointerdown', firstTouch, true);
+    window.removeEventListener('touchstart', firstTouch, true);
+    show();
+  }
+
+  touch = document.getElementById('touch');
+  if (touch) {
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) show();
+    else {
+      window.addEventListener('pointerdown', firstTouch, true);
+      window.addEventListener('touchstart', firstTouch, true);
+    }
+  }
+  return { 'show': show };
 })();

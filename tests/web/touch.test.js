@@ -1,0 +1,355 @@
+// The page on a touch screen, in Chromium's device emulation (touch, a
+// phone's pixel ratio): whole games played by tapping the on-screen keys,
+// the device's own keyboard, the layout at phone and tablet sizes, and the
+// keys' accessibility. Run by run.sh: KAL_PLAY_SCRIPT names the tool,
+// KAL_WEB_PAGE the page.
+'use strict';
+const assert = require('assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const { launch, pageUrl, ROOT } = require('./browser');
+const { readScript, expectedScreen, screenRows, waitForText, play, scriptFile } = require('./script');
+
+const TOOL = process.env.KAL_PLAY_SCRIPT;
+const PHONE_UPRIGHT = { width: 390, height: 844 };
+const PHONE_SIDEWAYS = { width: 844, height: 390 };
+const TABLET = { width: 1024, height: 768 };
+const TABLET_UPRIGHT = { width: 768, height: 1024 };
+
+let touchBrowser, desktopBrowser;
+before(async () => {
+  assert.ok(TOOL, 'KAL_PLAY_SCRIPT must name the play_script tool');
+  [touchBrowser, desktopBrowser] = await Promise.all([
+    launch({ hasTouch: true, isMobile: true, deviceScaleFactor: 3 }),
+    launch(),
+  ]);
+});
+after(async () => {
+  await Promise.all([touchBrowser, desktopBrowser].filter(Boolean).map((b) => b.close()));
+});
+
+// The on-screen key a script's key is tapped on: digits, letters and the
+// typed number's keys as they read, the keypad's digits as digits.
+function keyLabel(name) {
+  const keypad = /^Numpad([0-9])$/.exec(name);
+  if (keypad) return keypad[1];
+  if (/^[a-z]$/.test(name)) return name.toUpperCase();
+  if (/^([0-9A-Z.<>-]|Enter|Backspace|Escape)$/.test(name)) return name;
+  throw new Error(`no on-screen key types ${name}`);
+}
+
+const key = (page, name) => page.getByRole('button', { name, exact: true });
+
+// Taps the key named `label`, switching to the other panel first when the
+// shown one does not have it.
+async function tap(page, label) {
+  const wanted = key(page, label);
+  if (!(await wanted.isVisible())) await key(page, /^[A-Z]$/.test(label) ? 'ABC' : '123').tap();
+  await wanted.tap();
+}
+
+// A page on the touch screen at the title, driven by taps alone: a key
+// script's keys become taps on the on-screen keys.
+async function openTouch(viewport) {
+  const page = await touchBrowser.context.newPage();
+  await page.setViewportSize(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(pageUrl());
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+  return {
+    engine: 'chromium',
+    page,
+    errors,
+    press: (name) => tap(page, keyLabel(name)),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    waitFor: (fn, arg, options) => page.waitForFunction(fn, arg, options),
+    close: async () => {
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  };
+}
+
+function assertSameScreen(actual, expected, what) {
+  for (let r = 0; r < 25; ++r) assert.equal(actual.rows[r], expected.rows[r], `${what}: row ${r + 1}`);
+  assert.equal(actual.rows.length, 25, what);
+  assert.deepEqual(actual.cursor, expected.cursor, `${what}: cursor row and column`);
+}
+
+const bodyData = (page) => page.evaluate(() => ({ ...document.body.dataset }));
+
+test('whole games played by taps alone end on the scripted platform\'s screens, upright, sideways and on a tablet', async () => {
+  // Noah's ark and Church growth type numbers, Quail and Rapture letters
+  // too, Moses' rod walks with the keypad.
+  const games = ['noahs_ark', 'church_growth', 'quail', 'rapture', 'moses_rod_keypad'];
+  const layouts = { 'upright': PHONE_UPRIGHT, 'sideways': PHONE_SIDEWAYS, 'tablet': TABLET };
+  const runs = [];
+  for (const [layout, viewport] of Object.entries(layouts)) {
+    for (const name of games) {
+      runs.push(
+        (async () => {
+          const what = `${name} ${layout}`;
+          const tab = await openTouch(viewport);
+          const expected = expectedScreen(TOOL, scriptFile(name));
+          assertSameScreen(await play(tab, readScript(scriptFile(name)), expected), expected, what);
+          assert.equal((await bodyData(tab.page)).touch, layout === 'upright' ? 'below' : 'beside', what);
+          await tab.close();
+        })(),
+      );
+    }
+  }
+  await Promise.all(runs);
+});
+
+// The boxes of the screen (with its black border), the shown keys and the
+// viewport.
+function measure(page) {
+  return page.evaluate(() => {
+    const box = (node) => {
+      const r = node.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const keys = [...document.querySelectorAll('#touch button')].filter((b) => b.offsetParent).map((b) => {
+      const style = getComputedStyle(b);
+      return { name: b.textContent, ...box(b), touchAction: style.touchAction, select: style.userSelect };
+    });
+    return {
+      font: parseFloat(getComputedStyle(document.getElementById('terminal')).fontSize),
+      screen: box(document.getElementById('terminal')),
+      touch: box(document.getElementById('touch')),
+      keys,
+      hint: [...document.querySelectorAll('#touch p')].some((p) => p.offsetParent),
+      view: { width: innerWidth, height: innerHeight },
+      scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+    };
+  });
+}
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+test('the keys sit beside or below the whole screen, each at least 44 x 44, at phone and tablet sizes', async () => {
+  const page = await touchBrowser.context.newPage();
+  await page.goto(pageUrl());
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+  const layouts = [
+    [PHONE_SIDEWAYS, 'beside', false], [PHONE_UPRIGHT, 'below', true],
+    [TABLET, 'beside', false], [TABLET_UPRIGHT, 'below', false],
+  ];
+  for (const [viewport, placed, hint] of layouts) {
+    await page.setViewportSize(viewport);
+    for (const panel of ['ABC', '123']) {
+      await key(page, panel).tap();
+      await page.waitForTimeout(50);
+      const what = `${viewport.width} x ${viewport.height} ${panel}`;
+      const m = await measure(page);
+      assert.equal((await bodyData(page)).touch, placed, what);
+      assert.equal(m.hint, hint, `${what}: the hint that sideways is larger`);
+      assert.ok(m.scroll.width <= m.view.width && m.scroll.height <= m.view.height, `${what}: no scrolling`);
+      for (const box of [m.screen, m.touch]) {
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= m.view.width && box.bottom <= m.view.height, `${what}: ${JSON.stringify(box)} inside`);
+      }
+      assert.ok(m.keys.length >= 20, what);
+      for (const k of m.keys) {
+        assert.ok(k.width >= 44 && k.height >= 44, `${what}: ${k.name} is ${k.width} x ${k.height}`);
+        assert.ok(!overlaps(k, m.screen), `${what}: ${k.name} covers the screen`);
+        assert.equal(k.touchAction, 'manipulation', `${what}: ${k.name}`);
+        assert.equal(k.select, 'none', `${what}: ${k.name}`);
+      }
+      // The screen takes what the keys leave: the width when they are
+      // below, the height (less the page's lines) when beside; its rows'
+      // pitch of whole pixels costs up to a pixel of 9 on a phone.
+      if (placed === 'below') assert.ok(m.screen.width >= m.view.width * 0.9, `${what}: ${m.screen.width} wide`);
+      else assert.ok(m.screen.width + m.touch.width >= m.view.width * 0.9 || m.screen.height >= m.view.height * 0.75, what);
+      if (viewport === PHONE_SIDEWAYS) assert.ok(m.font >= 10, `${what}: ${m.font} px`);
+    }
+  }
+  await page.close();
+});
+
+// The font of the screen on a desktop of the tablet's size, less the keys'
+// room, is what the tablet must give at least.
+test('a tablet\'s screen is as large as a desktop\'s of the same size less the keys', async () => {
+  const desk = await desktopBrowser.context.newPage();
+  const tablet = await touchBrowser.context.newPage();
+  for (const page of [desk, tablet]) {
+    await page.setViewportSize(TABLET);
+    await page.goto(pageUrl());
+    await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+  }
+  const keys = await measure(tablet);
+  // The desktop page with the keys' room taken from its width.
+  await desk.setViewportSize({ width: Math.round(TABLET.width - keys.touch.width), height: TABLET.height });
+  await desk.waitForTimeout(50);
+  const desktop = await measure(desk);
+  assert.deepEqual(desktop.keys, [], 'no keys without a touch screen');
+  assert.ok(keys.font >= desktop.font * 0.97, `tablet ${keys.font} px, desktop less the keys ${desktop.font} px`);
+  await Promise.all([desk.close(), tablet.close()]);
+});
+
+test('the device\'s keyboard types what it commits, whether as text, as key 229 or as named keys', async () => {
+  const tab = await openTouch(PHONE_UPRIGHT);
+  const { page } = tab;
+  const field = page.getByRole('textbox', { name: "The device's keyboard" });
+  await key(page, 'Keyboard').tap();
+  assert.equal(await page.evaluate(() => document.activeElement.hasAttribute('data-own-keys')), true);
+  assert.equal(await field.getAttribute('inputmode'), 'decimal');
+  assert.equal(await key(page, 'Keyboard').getAttribute('aria-pressed'), 'true');
+  const cdp = await page.context().newCDPSession(page);
+  // An Android keyboard: keydown 229 "Unidentified", then the text.
+  const android = async (text) => {
+    const event = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229, text, unmodifiedText: text };
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  };
+  const beforeInput = (inputType) =>
+    page.evaluate((type) => {
+      const field = document.querySelector('[data-own-keys]');
+      field.dispatchEvent(new InputEvent('beforeinput', { inputType: type, cancelable: true, bubbles: true }));
+    }, inputType);
+  // Church growth's script, each key by another of the keyboard's ways.
+  await page.keyboard.insertText('8');
+  await waitForText(page, '25 IS HARDEST');
+  await android('1');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS');
+  await page.keyboard.insertText('81');
+  await beforeInput('insertLineBreak');
+  await waitForText(page, 'GUESS A HIGHER NUMBER');
+  // An on-screen key leaves the device's keyboard open.
+  await tap(page, '8');
+  assert.equal(await page.evaluate(() => document.activeElement.hasAttribute('data-own-keys')), true);
+  await page.keyboard.insertText('59');
+  await page.keyboard.press('Backspace');
+  await beforeInput('deleteContentBackward');
+  await android('4');
+  await beforeInput('insertParagraph');
+  const expected = expectedScreen(TOOL, scriptFile('church_growth'));
+  await waitForText(page, 'DO YOU WANT TO PLAY AGAIN?');
+  assertSameScreen(await screenRows(page), expected, 'church growth by the keyboard');
+  assert.equal(await field.inputValue(), '', 'the field is emptied after each commit');
+  // The letters panel asks for a keyboard of letters; a second tap closes it.
+  await key(page, 'ABC').tap();
+  assert.equal(await field.getAttribute('inputmode'), 'text');
+  await key(page, 'Keyboard').tap();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'terminal');
+  assert.equal(await key(page, 'Keyboard').getAttribute('aria-pressed'), 'false');
+  await cdp.detach();
+  await tab.close();
+});
+
+test('a physical keyboard goes on working between taps', async () => {
+  const tab = await openTouch(PHONE_SIDEWAYS);
+  const { page } = tab;
+  await tap(page, '8');
+  await waitForText(page, '25 IS HARDEST');
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS');
+  await tap(page, '8');
+  await page.keyboard.type('1');
+  await tap(page, 'Enter');
+  await waitForText(page, 'GUESS A HIGHER NUMBER');
+  await tab.close();
+});
+
+test('"End" asks again before it ends the program, and Enter starts it afresh', async () => {
+  const tab = await openTouch(PHONE_UPRIGHT);
+  const { page } = tab;
+  // Another key between the two taps takes the question back.
+  await key(page, 'End').tap();
+  await key(page, 'ABC').tap();
+  assert.equal(await key(page, 'Really end?').count(), 0);
+  await key(page, 'End').tap();
+  assert.equal((await bodyData(page)).state, 'running');
+  await key(page, 'Really end?').tap();
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  assert.equal((await bodyData(page)).exitStatus, '130');
+  assert.equal(await key(page, 'End').count(), 1);
+  await tap(page, 'Enter');
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER');
+  assert.equal((await bodyData(page)).state, 'running');
+  await tab.close();
+});
+
+test('the keys can be hidden, giving the screen their room, and shown again', async () => {
+  const tab = await openTouch(TABLET);
+  const { page } = tab;
+  const shown = await measure(page);
+  await key(page, 'Hide keys').tap();
+  const hidden = await measure(page);
+  assert.deepEqual(hidden.keys.map((k) => k.name), ['Show keys']);
+  assert.ok(!overlaps(hidden.keys[0], hidden.screen));
+  assert.ok(hidden.font > shown.font, `${hidden.font} px hidden, ${shown.font} px shown`);
+  await key(page, 'Show keys').tap();
+  assert.deepEqual(await measure(page), shown);
+  // From the keyboard (or a screen reader) the focus goes to the other
+  // switch, so it is not lost.
+  await key(page, 'Hide keys').focus();
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Show keys');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Hide keys');
+  await tab.close();
+});
+
+test('a key shows that it is pressed while the finger is on it', async () => {
+  const tab = await openTouch(PHONE_UPRIGHT);
+  const { page } = tab;
+  const seven = key(page, '7');
+  const background = () => seven.evaluate((b) => getComputedStyle(b).backgroundColor);
+  const still = await background();
+  const box = await seven.boundingBox();
+  const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  assert.notEqual(await background(), still);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await seven.evaluate((b, color) => new Promise((resolve) => {
+    const check = () => (getComputedStyle(b).backgroundColor === color ? resolve() : setTimeout(check, 20));
+    check();
+  }), still);
+  await cdp.detach();
+  await tab.close();
+});
+
+test('the keys show from the first touch on a device with a mouse, and not for the mouse', async () => {
+  const page = await desktopBrowser.context.newPage();
+  await page.goto(pageUrl());
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+  const touched = (pointerType) =>
+    page.evaluate((type) => {
+      document.getElementById('screen').dispatchEvent(new PointerEvent('pointerdown', { pointerType: type, bubbles: true }));
+      return document.body.dataset.touch;
+    }, pointerType);
+  assert.equal(await touched('mouse'), undefined);
+  assert.equal(await key(page, '7').count(), 0);
+  assert.equal(await touched('touch'), 'beside');
+  assert.equal(await key(page, '7').count(), 1);
+  await page.close();
+});
+
+// axe-core, the page's own copy from node_modules, run in the page.
+async function axe(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) {
+    await page.addScriptTag({ path: path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js') });
+  }
+  const results = await page.evaluate(() => window.axe.run(document));
+  const serious = (found) => found.filter((r) => r.impact === 'serious' || r.impact === 'critical');
+  return {
+    violations: results.violations.map((r) => `${r.id}: ${r.nodes.map((n) => n.target).join(' ')}`),
+    incomplete: serious(results.incomplete).map((r) => `${r.id}: ${r.nodes.map((n) => n.target).join(' ')}`),
+  };
+}
+
+test('axe-core finds nothing wrong with the keys, either panel, the question of "End" standing', async () => {
+  assert.ok(fs.existsSync(path.join(ROOT, 'node_modules', 'axe-core', 'axe.min.js')), 'npm ci installs axe-core');
+  const tab = await openTouch(PHONE_UPRIGHT);
+  const { page } = tab;
+  for (const step of ['123', 'ABC', 'End']) {
+    await key(page, step).tap();
+    assert.deepEqual(await axe(page), { violations: [], incomplete: [] }, step);
+  }
+  await tab.close();
+});
