@@ -41,6 +41,11 @@ var kalPage = (function () {
   // The zoom the page opened at: zooming in from there enlarges the screen
   // past the window, as zoom does to any page, instead of fitting it again.
   var openingRatio = window.devicePixelRatio || 1;
+  // The PC cursor's blink: on and off for 530 ms each, steady for a player
+  // who asks for less motion.
+  var BLINK_MS = 530;
+  var blinkTimer = 0;
+  var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
 
   function setUp() {
     if (rowNodes) return;
@@ -82,7 +87,9 @@ var kalPage = (function () {
     window.addEventListener('blur', function () { away.hidden = !running(); });
     window.addEventListener('focus', function () { away.hidden = true; });
     window.addEventListener('resize', fit);
+    if (lessMotion && lessMotion.addEventListener) lessMotion.addEventListener('change', function () { blink(!cursor.hidden); });
     fit();
+    blink(true);
     body.dataset['state'] = 'running';
     terminal.focus();
   }
@@ -131,6 +138,14 @@ var kalPage = (function () {
     style.padding = lineHeight / 2 + 'px 0.5ch';
     cursor.style.height = lineHeight + 'px';
     placeCursor();
+  }
+
+  function blink(on) {
+    clearInterval(blinkTimer);
+    cursor.classList.remove('off');
+    if (on && !(lessMotion && lessMotion.matches)) {
+      blinkTimer = setInterval(function () { cursor.classList.toggle('off'); }, BLINK_MS);
+    }
   }
 
   function placeCursor() {
@@ -328,6 +343,7 @@ var kalPage = (function () {
     body.dataset['state'] = 'ended';
     body.dataset['exitStatus'] = status;
     cursor.hidden = true;
+    blink(false);
     away.hidden = true;
     endLine.textContent = status === 130
       ? 'The program has ended by Ctrl+C. Press Enter to play again.'
@@ -342,6 +358,7 @@ var kalPage = (function () {
     body.dataset['state'] = 'ended';
     body.dataset['exitStatus'] = 'crashed';
     cursor.hidden = true;
+    blink(false);
     away.hidden = true;
     endLine.textContent = 'The program has stopped on an internal error (' + what + '). Reload the page to start again.';
   }
@@ -361,6 +378,7 @@ var kalPage = (function () {
     cursorRow = cursorColumn = 1;
     placeCursor();
     cursor.hidden = false;
+    blink(true);
     again();
   }
 

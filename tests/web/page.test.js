@@ -4,10 +4,14 @@
 // Run by run.sh: KAL_PLAY_SCRIPT names the tool, KAL_WEB_PAGE the page.
 'use strict';
 const assert = require('assert/strict');
+const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const { test, before, after } = require('node:test');
-const { launch, pageUrl } = require('./browser');
+const { launch, pageUrl, PAGE } = require('./browser');
 const { readScript, expectedScreen, screenRows, waitForText, play, press, WHOLE_GAMES } = require('./script');
+const pages = require('./pages');
+const { closePage, assertSameScreen, bodyState } = pages;
 
 const TOOL = process.env.KAL_PLAY_SCRIPT;
 const SCRIPTS = path.join(__dirname, 'scripts');
@@ -22,50 +26,8 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-// A fresh page with the program at its title screen; `spyOnAudio` counts
-// the tones the bell starts. The page's own errors fail the test.
-async function openPage({ spyOnAudio = false } = {}) {
-  const page = await browser.context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.errors = errors;
-  if (spyOnAudio) {
-    await page.addInitScript(() => {
-      window.tonesStarted = 0;
-      const start = OscillatorNode.prototype.start;
-      OscillatorNode.prototype.start = function (...args) {
-        window.tonesStarted += 1;
-        return start.apply(this, args);
-      };
-    });
-  }
-  await page.goto(pageUrl());
-  await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
-  return page;
-}
-
-async function closePage(page) {
-  assert.deepEqual(page.errors, []);
-  await page.close();
-}
-
-function assertSameScreen(actual, expected) {
-  for (let r = 0; r < 25; ++r) assert.equal(actual.rows[r], expected.rows[r], `row ${r + 1}`);
-  assert.equal(actual.rows.length, 25);
-  assert.deepEqual(actual.cursor, expected.cursor, 'cursor row and column');
-}
-
-// Plays a script in a new page and compares its last screen with the tool's.
-async function playAndCompare(name, open = {}) {
-  const expected = expectedScreen(TOOL, script(name));
-  const page = await openPage(open);
-  const actual = await play(page, readScript(script(name)), expected);
-  assertSameScreen(actual, expected);
-  return page;
-}
-
-const bodyState = (page) =>
-  page.evaluate(() => ({ state: document.body.dataset.state, status: document.body.dataset.exitStatus }));
+const openPage = (options) => pages.openPage(browser.context, options);
+const playAndCompare = (name, options) => pages.playAndCompare(browser.context, TOOL, name, options);
 
 test('the title screen is the scripted platform\'s, drawn from disk without the network', async () => {
   const expected = expectedScreen(TOOL, script('title'));
@@ -324,4 +286,338 @@ test('the screen keeps its 80:25 shape at any window size, without a scroll bar,
   }
   for (const ratio of shapes) assert.ok(Math.abs(ratio - shapes[0]) / shapes[0] < 0.03, `${shapes}`);
   await closePage(page);
+});
+
+// Waits until the program has rewritten `row` `count` times.
+const rowChanges = (page, row, count) =>
+  page.evaluate(
+    ({ row, count }) =>
+      new Promise((resolve) => {
+        // Each row is a text node, with the line ends between them.
+        const node = document.getElementById('screen').childNodes[2 * (row - 1)];
+        let seen = 0;
+        const observer = new MutationObserver((records) => {
+          seen += records.filter((record) => record.target === node).length;
+          if (seen >= count) {
+            observer.disconnect();
+            resolve();
+          }
+        });
+        observer.observe(document.getElementById('screen'), { subtree: true, characterData: true });
+      }),
+    { row, count },
+  );
+
+const waitEnded = (page, options) => page.waitForFunction(() => document.body.dataset.state === 'ended', null, options);
+
+test('the cursor stands on its cell as the text lays it out, in the visible column past the last, half a cell inside the border', async () => {
+  // The last digit leaves the program's cursor waiting past column 80 to
+  // wrap; the page shows it in column 80, as the terminal does.
+  const page = await playAndCompare('line_editor_wrap');
+  for (const [width, height] of [[1280, 720], [1111, 677], [800, 600]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(50);
+    const misses = await page.evaluate(() => {
+      const rows = Array.from(document.getElementById('screen').childNodes).filter((_, i) => i % 2 === 0);
+      const cursor = document.getElementById('cursor');
+      const data = { ...document.getElementById('screen').dataset };
+      const cellBox = (row, column) => {
+        const range = document.createRange();
+        range.setStart(rows[row - 1], column - 1);
+        range.setEnd(rows[row - 1], column);
+        return range.getBoundingClientRect();
+      };
+      const out = [];
+      for (const row of [1, 12, 25]) {
+        for (const column of [1, 80]) {
+          kalPage.showCursor(row, column);
+          const cell = cellBox(row, column);
+          const box = cursor.getBoundingClientRect();
+          const off = { left: box.left - cell.left, right: box.right - cell.right, middle: (box.top + box.bottom - cell.top - cell.bottom) / 2 };
+          if (Math.abs(off.left) > 0.5 || Math.abs(off.right) > 0.5 || Math.abs(off.middle) > 1) out.push({ row, column, ...off });
+        }
+      }
+      kalPage.showCursor(Number(data.cursorRow), Number(data.cursorColumn));
+      // Half a cell of the screen's black between the border and the text.
+      const frame = document.getElementById('terminal').getBoundingClientRect();
+      const first = cellBox(1, 1), pitch = cellBox(2, 1).top - first.top;
+      const padding = { left: first.left - frame.left, top: first.top - (pitch - first.height) / 2 - frame.top };
+      if (Math.abs(padding.left - first.width / 2) > 0.5 || Math.abs(padding.top - pitch / 2) > 1) out.push({ padding, cell: first.width, pitch });
+      return out;
+    });
+    assert.deepEqual(misses, [], `${width} x ${height}`);
+  }
+  await closePage(page);
+});
+
+test('a selection the program does not overwrite stays and Ctrl+C copies it; one it overwrites is gone, and Ctrl+C ends', async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.copied = [];
+    document.addEventListener('copy', () => window.copied.push(String(window.getSelection())));
+    // From the menu's "5" on row 17 into row 19, short of its blinking prompt.
+    const rows = document.getElementById('screen').childNodes;
+    const range = document.createRange();
+    range.setStart(rows[2 * 16], 8);
+    range.setEnd(rows[2 * 18], 10);
+    window.getSelection().removeAllRanges();
+    window.getSelection().addRange(range);
+  });
+  const chosen = await page.evaluate(() => String(window.getSelection()));
+  assert.match(chosen, /^5  THE EXODUS GAME .*\n {80}\n {10}$/);
+  // The prompt on row 19 blinks on and off twice.
+  await rowChanges(page, 19, 4);
+  assert.equal(await page.evaluate(() => String(window.getSelection())), chosen);
+  await page.keyboard.press('Control+C');
+  assert.deepEqual(await page.evaluate(() => window.copied), [chosen]);
+  assert.equal((await bodyState(page)).state, 'running');
+
+  // "INPUT" selected while the prompt shows: its blank takes the selection.
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const row = document.getElementById('screen').childNodes[2 * 18];
+        const select = () => {
+          if (!row.nodeValue.includes('INPUT GAME CHOICE NUMBER')) return false;
+          const range = document.createRange();
+          range.setStart(row, 24);
+          range.setEnd(row, 29);
+          window.getSelection().removeAllRanges();
+          window.getSelection().addRange(range);
+          return true;
+        };
+        if (select()) return resolve();
+        const observer = new MutationObserver(() => {
+          if (select()) {
+            observer.disconnect();
+            resolve();
+          }
+        });
+        observer.observe(document.getElementById('screen'), { subtree: true, characterData: true });
+      }),
+  );
+  await page.waitForFunction(() => String(window.getSelection()) === '');
+  await page.keyboard.press('Control+C');
+  await waitEnded(page);
+  assert.equal((await bodyState(page)).status, '130');
+  await closePage(page);
+});
+
+test('on a Cyrillic layout the Y key answers the play-again question', async () => {
+  const page = await playAndCompare('church_growth');
+  const cdp = await page.context().newCDPSession(page);
+  const key = { key: 'н', code: 'KeyY', text: 'н', windowsVirtualKeyCode: 89 };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await cdp.detach();
+  // The replay's screen, as "y" gives it on the scripted platform.
+  const replay = expectedScreen(TOOL, script('church_growth_replay'));
+  assertSameScreen(await play(page, [{ kind: 'show', text: 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS' }], replay), replay);
+  await closePage(page);
+});
+
+test('keys typed before the first screen wait in the queue like any other', async () => {
+  // "3" is typed as the program's code is made ready, before it runs.
+  const page = await openPage({
+    wait: false,
+    init: () => {
+      const typeEarly = () => {
+        if (window.typedEarly !== undefined) return;
+        window.typedEarly = document.getElementById('screen').textContent.trim() === '';
+        document.getElementById('terminal').dispatchEvent(new KeyboardEvent('keydown', { key: '3', code: 'Digit3', bubbles: true }));
+      };
+      const { instantiate, Instance } = WebAssembly;
+      WebAssembly.instantiate = function () {
+        typeEarly();
+        return instantiate.apply(this, arguments);
+      };
+      WebAssembly.Instance = class extends Instance {
+        constructor(module, imports) {
+          typeEarly();
+          super(module, imports);
+        }
+      };
+    },
+  });
+  await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
+  assert.equal(await page.evaluate(() => window.typedEarly), true);
+  await closePage(page);
+});
+
+test('a new start finds nothing of the last run: no waiting key, no break, no screen or cursor, the cursor shown', async () => {
+  const title = expectedScreen(TOOL, script('title'));
+  const page = await openPage();
+  // "5" still waits behind "0" when the program ends.
+  await page.keyboard.press('0');
+  await page.keyboard.press('5');
+  await waitEnded(page);
+  await page.keyboard.press('Enter');
+  assertSameScreen(await play(page, readScript(script('title')), title), title);
+  // Two passes of the menu later no game has started.
+  await rowChanges(page, 19, 4);
+  assert.match(await page.textContent('#screen'), /KALVENTORIUMSPLENDAX/);
+
+  // Ctrl+C's break ends its own run only.
+  await page.keyboard.press('Control+C');
+  await waitEnded(page);
+  await page.keyboard.press('Enter');
+  await rowChanges(page, 19, 4);
+  assert.equal((await bodyState(page)).state, 'running');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('cursor')).display), 'block');
+  await page.keyboard.press('3');
+  await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
+  await closePage(page);
+});
+
+test('Ctrl+C cuts a pause short', async () => {
+  const page = await openPage();
+  await page.keyboard.press('8');
+  await waitForText(page, '25 IS HARDEST');
+  for (const key of ['1', 'Enter']) await page.keyboard.press(key);
+  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS');
+  for (const key of ['8', '1', 'Enter']) await page.keyboard.press(key);
+  // The church grows after a pause of 2500 ms; the break comes at once.
+  await waitForText(page, 'TOO FEW');
+  await page.keyboard.press('Control+C');
+  await waitEnded(page, { timeout: 1000 });
+  await closePage(page);
+});
+
+test('Ctrl with Home, End and the side arrows reaches the program as the terminal edition decodes it', async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.keysGiven = [];
+    const give = Module._kal_web_key;
+    Module._kal_web_key = (code) => {
+      window.keysGiven.push(code);
+      return give(code);
+    };
+  });
+  const keys = pages.terminalCtrlKeys().filter(({ key }) => ['Home', 'End', 'ArrowLeft', 'ArrowRight'].includes(key));
+  assert.equal(keys.length, 4);
+  for (const { key } of keys) await page.keyboard.press('Control+' + key);
+  assert.deepEqual(await page.evaluate(() => window.keysGiven), keys.map(({ code }) => code));
+  await closePage(page);
+});
+
+// Mansions refuses an unknown direction with the bell, once a key.
+async function ringable(page) {
+  await page.keyboard.press('7');
+  await waitForText(page, "PRESS 'Y' WHEN READY TO PLAY.");
+  await page.keyboard.press('y');
+  await waitForText(page, 'WHICH DIRECTION');
+}
+
+test('the bell\'s tone is shorter than the pause after it; the sound is suspended after it and resumed by the next', async () => {
+  const page = await openPage({
+    spyOnAudio: true,
+    init: () => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          window.sound = this;
+        }
+      };
+    },
+  });
+  await ringable(page);
+  for (const rings of [1, 2]) {
+    await page.keyboard.press('x');
+    await page.waitForFunction((n) => window.tonesStarted === n && window.sound.state === 'running', rings);
+    await page.waitForFunction(() => window.sound.state === 'suspended');
+  }
+  // The console waits 100 ms after a bell.
+  for (const { start, stop } of await page.evaluate(() => window.tones)) assert.ok(stop - start < 0.1, `${start} to ${stop}`);
+  await closePage(page);
+});
+
+test('a resume of the sound that never settles or is refused is asked once at a time and raises nothing', async () => {
+  const cases = [
+    ['never settles', () => new Promise(() => {})],
+    ['is refused', () => Promise.reject(new DOMException('no sound here', 'NotAllowedError'))],
+  ];
+  for (const [what, answer] of cases) {
+    const page = await openPage({
+      spyOnAudio: true,
+      init: (answer) => {
+        window.resumes = 0;
+        window.AudioContext.prototype.resume = function () {
+          window.resumes += 1;
+          return eval(answer)();
+        };
+      },
+      arg: `(${answer})`,
+    });
+    await ringable(page);
+    // A bell, a moment for the sound to be suspended, then three bells close together.
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => window.tonesStarted === 1);
+    await page.waitForTimeout(800);
+    for (const rings of [2, 3, 4]) {
+      await page.keyboard.press('x');
+      await page.waitForFunction((n) => window.tonesStarted === n, rings);
+    }
+    const resumes = await page.evaluate(() => window.resumes);
+    if (what === 'never settles') assert.equal(resumes, 1, what);
+    else assert.ok(resumes >= 1 && resumes <= 4, `${what}: ${resumes}`);
+    await closePage(page);
+  }
+});
+
+test('the cursor blinks by steps of a class, twice a cycle, and stands steady for less motion', async () => {
+  const page = await openPage();
+  const watch = () =>
+    page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const cursor = document.getElementById('cursor');
+          let steps = 0;
+          const observer = new MutationObserver(() => ++steps);
+          observer.observe(cursor, { attributes: true, attributeFilter: ['class'] });
+          setTimeout(() => {
+            observer.disconnect();
+            resolve({ steps, animations: document.getAnimations().length, shown: getComputedStyle(cursor).visibility });
+          }, 1200);
+        }),
+    );
+  const blinking = await watch();
+  assert.ok(blinking.steps >= 1 && blinking.steps <= 3 && blinking.animations === 0, JSON.stringify(blinking));
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  await page.waitForTimeout(100);
+  assert.deepEqual(await watch(), { steps: 0, animations: 0, shown: 'visible' });
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  await closePage(page);
+});
+
+test('the Sound switch follows the other tabs of the page', async () => {
+  const [first, second] = [await openPage(), await openPage()];
+  await first.check('#mute');
+  await second.waitForFunction(() => document.getElementById('mute').checked);
+  await first.uncheck('#mute');
+  await second.waitForFunction(() => !document.getElementById('mute').checked);
+  await closePage(first);
+  await closePage(second);
+});
+
+test('over http the page asks for nothing but itself', async () => {
+  const asked = [];
+  const server = http.createServer((request, response) => {
+    asked.push(request.url);
+    if (request.url !== '/') {
+      response.statusCode = 404;
+      return response.end();
+    }
+    response.setHeader('Content-Type', 'text/html');
+    return response.end(fs.readFileSync(PAGE));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const page = await browser.context.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+  // A browser asks for an icon after the page has loaded.
+  await rowChanges(page, 19, 2);
+  await page.close();
+  server.close();
+  assert.deepEqual(asked, ['/']);
 });
