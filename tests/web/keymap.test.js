@@ -4,6 +4,7 @@
 const assert = require('assert/strict');
 const { test } = require('node:test');
 const kalKeys = require('../../src/web/keymap.js');
+const { terminalCtrlKeys } = require('./pages');
 
 const EXT = kalKeys.EXTENDED;
 const event = (key, extra = {}) => ({ key, code: '', ctrlKey: false, altKey: false, metaKey: false, shiftKey: false, ...extra });
@@ -26,8 +27,23 @@ test('each key press becomes the terminal edition\'s key', () => {
     [event('Clear', { code: 'Numpad5' }), EXT + 0],
     // AltGr types its character.
     [event('@', { ctrlKey: true, altKey: true }), 64],
+    // Letters and digits of a layout that is not Latin type the US key of
+    // their place; ASCII stays as the layout types it.
+    [event('н', { code: 'KeyY' }), 121], [event('Н', { code: 'KeyY', shiftKey: true }), 89],
+    [event('ς', { code: 'KeyW' }), 119], [event('ש', { code: 'KeyA' }), 97],
+    [event('с', { code: 'KeyC', ctrlKey: true }), 3], [event('é', { code: 'Digit2' }), 50],
+    [event('&', { code: 'Digit1' }), 38], [event('a', { code: 'KeyQ' }), 97], [event('ß', { code: 'Minus' }), undefined],
   ];
   for (const [e, code] of cases) assert.equal(kalKeys.fromEvent(e)?.code, code, JSON.stringify(e));
+});
+
+test('Ctrl with the cursor keys gives what the terminal edition decodes, but for the tabs\' Ctrl+Page Up and Down', () => {
+  const keys = terminalCtrlKeys();
+  assert.deepEqual(keys.map(({ key }) => key).sort(), ['ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'End', 'Home', 'PageDown', 'PageUp']);
+  for (const { key, code } of keys) {
+    const browserKeeps = key === 'PageUp' || key === 'PageDown';
+    assert.equal(kalKeys.fromEvent(event(key, { ctrlKey: true }))?.code, browserKeeps ? undefined : code, key);
+  }
 });
 
 test('the browser keeps its shortcuts, reload, full screen and developer tools', () => {
