@@ -71,7 +71,7 @@ bench: configure
 
 # Robustness runs beyond `make test`. Each has its own build directory, so
 # the build in $(BUILD) keeps its compiler and flags.
-.PHONY: test-sanitize fuzz soak
+.PHONY: test-sanitize test-portable fuzz soak
 
 # The unit and scripted tests once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the terminal's end-to-end tests are left out).
@@ -80,6 +80,14 @@ test-sanitize:
 	@cmake -S . -B $(SANITIZE_BUILD) -DKAL_SANITIZE=ON >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^e2e\.'
+
+# The C++ and end-to-end tests once more, with the terminal's waits in
+# poll, as they are built where epoll is missing (macOS, the BSDs).
+PORTABLE_BUILD ?= build-portable
+test-portable:
+	@cmake -S . -B $(PORTABLE_BUILD) -DKAL_PORTABLE_WAITS=ON >/dev/null
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS) -LE 'web|release'
 
 # Every libFuzzer target for FUZZ_SECONDS each, with clang; for a long run,
 # `make fuzz FUZZ_SECONDS=600`. A finding fails the run and is kept in
