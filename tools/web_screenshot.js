@@ -1,35 +1,70 @@
-// A picture of the browser edition for the README, taken from the real page
-// in headless Chromium: Quail's field after a few guesses, at 1280 x 720.
+// Pictures of the browser edition for the README, taken from the real page
+// in headless Chromium: Quail's field after a few guesses at 1280 x 720,
+// and the same game on a phone held sideways, played by its on-screen keys.
 // Usage: node tools/web_screenshot.js [PAGE] (default build-web/, from
-// `make web`); writes doc/screenshots/web.png.
+// `make web`); writes doc/screenshots/web.png and doc/screenshots/touch.png.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { launch, pageUrl, PAGE, ROOT } = require('../tests/web/browser');
 const { waitForText } = require('../tests/web/script');
+const { tapKey } = require('../tests/web/touch_keys');
 
-async function main() {
-  const file = process.argv[2] || PAGE;
-  if (!fs.existsSync(file)) throw new Error(`no page at ${file}: run make web first, or name it`);
-  const out = path.join(ROOT, 'doc', 'screenshots', 'web.png');
+const SCREENSHOTS = path.join(ROOT, 'doc', 'screenshots');
+
+// Quail from the title to a field with two finds and a miss, the next
+// question waiting for its letter; `type` types one key.
+async function quail(page, type) {
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+  await type('3');
+  await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
+  await type('Y');
+  await waitForText(page, 'HORIZONAL? (A-Z)');
+  for (const key of 'A1A2C7') await type(key);
+  await waitForText(page, 'FIND 52 HIDING QUAIL');
+  await page.waitForTimeout(500);
+}
+
+async function shoot(page, name) {
+  const out = path.join(SCREENSHOTS, name);
+  await page.screenshot({ path: out });
+  console.log(`wrote ${path.relative(process.cwd(), out)}`);
+}
+
+async function desktop(file) {
   const { context, close } = await launch();
   try {
     const page = await context.newPage();
     await page.goto(pageUrl(file));
-    await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
-    await page.keyboard.press('3');
-    await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
-    await page.keyboard.press('y');
-    await waitForText(page, 'HORIZONAL? (A-Z)');
-    // Two finds and a miss, the last question waiting for its letter.
-    await page.keyboard.type('a1a2c7');
-    await waitForText(page, 'FIND 52 HIDING QUAIL');
-    await page.waitForTimeout(500);
-    await page.screenshot({ path: out });
-    console.log(`wrote ${path.relative(process.cwd(), out)}`);
+    await quail(page, (key) => page.keyboard.press(key.toLowerCase()));
+    await shoot(page, 'web.png');
   } finally {
     await close();
   }
+}
+
+// A phone of 844 x 390 at twice its pixels, the letters shown for Quail's
+// next letter.
+async function phone(file) {
+  const { context, close } = await launch({ hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  try {
+    const page = await context.newPage();
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.goto(pageUrl(file));
+    const tap = (name) => tapKey(page, name);
+    await quail(page, tap);
+    await tap('ABC');
+    await shoot(page, 'touch.png');
+  } finally {
+    await close();
+  }
+}
+
+async function main() {
+  const file = process.argv[2] || PAGE;
+  if (!fs.existsSync(file)) throw new Error(`no page at ${file}: run make web first, or name it`);
+  await desktop(file);
+  await phone(file);
 }
 
 main().catch((error) => {

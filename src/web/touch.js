@@ -5,17 +5,19 @@
 var kalTouch = (function () {
   var BREAK = 3, BACKSPACE = 8, ENTER = 13, ESCAPE = 27;
   var KEY = 46, GAP = 4;  // a key's side and the gap between keys, in CSS px
-  // Beside the screen the keys take six columns, 304 px: a phone held
-  // sideways (844 x 390) keeps 540 px of its width for the screen, which
+  // Beside the screen the keys take six columns, 310 px: a phone held
+  // sideways (844 x 390) keeps 534 px of its width for the screen, which
   // needs 48 px of width for each px of its font and is held to about 11 px
   // by the height anyway, so the keys cost it nothing.
   var WIDE = 6 * KEY + 5 * GAP + 2 * GAP;
+  var RING = 6;
 
   var CSS =
     '#touch{box-sizing:border-box;position:relative;padding:' + GAP + 'px;font:15px/1.1 system-ui,sans-serif;' +
     'color:#ccc;-webkit-user-select:none;user-select:none;-webkit-touch-callout:none;touch-action:manipulation}' +
-    'body[data-touch=beside] #touch{width:' + WIDE + 'px;flex:none;align-self:center}' +
-    'body[data-touch=below] #touch{width:100vw;max-width:30rem}' +
+    // Clear of the screen's focus ring (3 px, 2 px off its edge).
+    'body[data-touch=beside] #touch{width:' + (WIDE + RING) + 'px;padding-left:' + (GAP + RING) + 'px;flex:none;align-self:center}' +
+    'body[data-touch=below] #touch{width:100vw;max-width:30rem;padding-top:' + (GAP + RING) + 'px}' +
     'body #touch.folded{width:auto}' +
     '#touch p{margin:0 0 ' + GAP + 'px;text-align:center;font-size:13px}' +
     '#touch .keys{display:grid;grid-template-columns:repeat(6,1fr);grid-auto-rows:1fr;gap:' + GAP + 'px}' +

@@ -10,6 +10,7 @@ const path = require('path');
 const { test, before, after } = require('node:test');
 const { launch, pageUrl, ROOT } = require('./browser');
 const { readScript, expectedScreen, screenRows, waitForText, play, scriptFile } = require('./script');
+const { touchKey: key, tapKey: tap } = require('./touch_keys');
 
 const TOOL = process.env.KAL_PLAY_SCRIPT;
 const PHONE_UPRIGHT = { width: 390, height: 844 };
@@ -37,16 +38,6 @@ function keyLabel(name) {
   if (/^[a-z]$/.test(name)) return name.toUpperCase();
   if (/^([0-9A-Z.<>-]|Enter|Backspace|Escape)$/.test(name)) return name;
   throw new Error(`no on-screen key types ${name}`);
-}
-
-const key = (page, name) => page.getByRole('button', { name, exact: true });
-
-// Taps the key named `label`, switching to the other panel first when the
-// shown one does not have it.
-async function tap(page, label) {
-  const wanted = key(page, label);
-  if (!(await wanted.isVisible())) await key(page, /^[A-Z]$/.test(label) ? 'ABC' : '123').tap();
-  await wanted.tap();
 }
 
 // A page on the touch screen at the title, driven by taps alone: a key
@@ -128,6 +119,8 @@ function measure(page) {
 }
 
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// The screen's box with its focus ring, 3 px drawn 2 px off its edge.
+const ringed = (box) => ({ left: box.left - 5, top: box.top - 5, right: box.right + 5, bottom: box.bottom + 5 });
 
 test('the keys sit beside or below the whole screen, each at least 44 x 44, at phone and tablet sizes', async () => {
   const page = await touchBrowser.context.newPage();
@@ -153,7 +146,7 @@ test('the keys sit beside or below the whole screen, each at least 44 x 44, at p
       assert.ok(m.keys.length >= 20, what);
       for (const k of m.keys) {
         assert.ok(k.width >= 44 && k.height >= 44, `${what}: ${k.name} is ${k.width} x ${k.height}`);
-        assert.ok(!overlaps(k, m.screen), `${what}: ${k.name} covers the screen`);
+        assert.ok(!overlaps(k, ringed(m.screen)), `${what}: ${k.name} covers the screen or its focus ring`);
         assert.equal(k.touchAction, 'manipulation', `${what}: ${k.name}`);
         assert.equal(k.select, 'none', `${what}: ${k.name}`);
       }
@@ -280,7 +273,7 @@ test('the keys can be hidden, giving the screen their room, and shown again', as
   await key(page, 'Hide keys').tap();
   const hidden = await measure(page);
   assert.deepEqual(hidden.keys.map((k) => k.name), ['Show keys']);
-  assert.ok(!overlaps(hidden.keys[0], hidden.screen));
+  assert.ok(!overlaps(hidden.keys[0], ringed(hidden.screen)));
   assert.ok(hidden.font > shown.font, `${hidden.font} px hidden, ${shown.font} px shown`);
   await key(page, 'Show keys').tap();
   assert.deepEqual(await measure(page), shown);
