@@ -15,7 +15,6 @@ const { waitForText } = require('../../tests/web/script');
 
 const page = process.argv[2] || PAGE;
 const PROMPT = 'INPUT GAME CHOICE NUMBER';
-const PROMPT_ROW = 19;
 const results = [];
 function report(figure, measured, limit, ok = true) {
   results.push({ figure, measured, limit, ok });
@@ -27,9 +26,10 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 // Records in the page, from its first script on: the moments the screen
-// shows the menu's prompt; the screen as each change left it until then, to
-// find its first complete title; a keydown's time beside the next change of
-// the screen's text; and the tones the bell starts.
+// comes to show the menu's prompt; the screen as each change left it until
+// then, to find its first complete title; a keydown's time beside the next
+// change of the screen's text; and the tones the bell starts. Changes
+// elsewhere on the page (what the live region says) are not the screen's.
 function instrument() {
   window.bench = { prompts: [], shows: [], keys: [], echoes: [], tones: 0 };
   document.addEventListener('keydown', (e) => window.bench.keys.push(e.timeStamp), true);
@@ -38,14 +38,17 @@ function instrument() {
     window.bench.tones += 1;
     return start.apply(this, args);
   };
-  new MutationObserver(() => {
+  let prompting = false;
+  new MutationObserver((records) => {
     const now = performance.now();
     const screen = document.getElementById('screen');
-    if (!screen) return;
+    if (!screen || !records.some((record) => screen.contains(record.target))) return;
     window.bench.echoes.push(now);
     const rows = screen.textContent.split('\n');
     if (window.bench.prompts.length === 0) window.bench.shows.push({ at: now, rows });
-    if (rows[18]?.includes('INPUT GAME CHOICE NUMBER')) window.bench.prompts.push(now);
+    const prompt = rows[18] !== undefined && rows[18].includes('INPUT GAME CHOICE NUMBER');
+    if (prompt && !prompting) window.bench.prompts.push(now);
+    prompting = prompt;
   }).observe(document, { subtree: true, characterData: true, childList: true });
 }
 
