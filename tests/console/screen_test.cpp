@@ -233,5 +233,49 @@ TEST(ScreenGeneration, EachChangeMarksTheRowsItTouchesAndNoOthers) {
   }
 }
 
+// A row changed by the very last change is marked, whatever that change
+// was and whatever came just before it; a row nothing changed since a
+// show is not. Each operation alone, straight after the show.
+TEST(ScreenGeneration, ARowChangedAtTheVeryLastChangeIsMarkedAndNoOther) {
+  struct Case {
+    const char* what;
+    void (*prepare)(Screen&);
+    void (*change)(Screen&);
+  };
+  const Case cases[] = {
+      {"a character", [](Screen& s) { s.MoveCursor(7, 3); }, [](Screen& s) { s.PrintChar('A'); }},
+      {"a character wrapping", [](Screen& s) { s.MoveCursor(7, 80); s.PrintChar('A'); },
+       [](Screen& s) { s.PrintChar('B'); }},
+      {"a text", [](Screen& s) { s.MoveCursor(9, 1); }, [](Screen& s) { s.PrintText("XYZ", false); }},
+      {"a number", [](Screen& s) { s.MoveCursor(9, 1); }, [](Screen& s) { s.PrintNumber(12, false); }},
+      {"a tab", [](Screen& s) { s.MoveCursor(2, 1); s.SetCell(2, 3, 'x'); }, [](Screen& s) { s.TabTo(10); }},
+      {"a cell", [](Screen&) {}, [](Screen& s) { s.SetCell(25, 80, 'z'); }},
+      {"a scroll", [](Screen& s) { s.SetCell(2, 1, 'q'); }, [](Screen& s) { s.ScrollWindow(); }},
+      {"a line break that scrolls", [](Screen& s) { s.SetCell(3, 1, 'q'); s.MoveCursor(24, 1); },
+       [](Screen& s) { s.LineBreak(); }},
+      {"a clear", [](Screen& s) { s.SetCell(4, 4, 'q'); }, [](Screen& s) { s.Clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    c.prepare(screen);
+    const std::string before = screen.Dump();
+    const auto shown = screen.Generation();
+    c.change(screen);
+    bool anyChanged = false;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      SCOPED_TRACE(r);
+      const bool changed = screen.Row(r) != before.substr(static_cast<std::size_t>(r - 1) * (Screen::kColumns + 1),
+                                                          Screen::kColumns);
+      anyChanged |= changed;
+      if (changed) {
+        EXPECT_TRUE(screen.RowChangedSince(r, shown));
+      }
+      EXPECT_FALSE(screen.RowChangedSince(r, screen.Generation()));
+    }
+    EXPECT_TRUE(anyChanged);
+  }
+}
+
 }  // namespace
 }  // namespace kal
