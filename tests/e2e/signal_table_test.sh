@@ -41,11 +41,17 @@ for my $signal (@signals) {
   $child{$pid} = $signal;
 }
 kill $child{$_}, $_ for keys %child;
-select(undef, undef, undef, 0.5);
+# Two seconds for the children to die, however loaded the machine.
+my %ended;
+for (1 .. 40) {
+  for my $pid (grep { !exists $ended{$_} } keys %child) {
+    $ended{$pid} = WIFSIGNALED($?) && WTERMSIG($?) == $child{$pid} if waitpid($pid, WNOHANG) == $pid;
+  }
+  select(undef, undef, undef, 0.05);
+}
 for my $pid (sort { $child{$a} <=> $child{$b} } keys %child) {
-  my $signal = $child{$pid};
-  my $ended = waitpid($pid, WNOHANG | WUNTRACED) == $pid && WIFSIGNALED($?) && WTERMSIG($?) == $signal;
-  print "$signal ", $ended ? "ends" : "stays", "\n";
+  print "$child{$pid} ", $ended{$pid} ? "ends" : "stays", "\n";
+  next if exists $ended{$pid};
   kill 'KILL', $pid;
   waitpid($pid, 0);
 }
