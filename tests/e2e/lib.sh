@@ -154,6 +154,20 @@ e2e_expect_stty_restored() {
   fi
 }
 
+# Makes the terminfo entry $1 in E2E_TERMINFO (run the program with
+# TERMINFO=$E2E_TERMINFO to find it): tmux-256color's, with the sed
+# expressions that follow applied to its source. Prints the entry as
+# infocmp reads it back, for the test to check that its edits took.
+E2E_TERMINFO="$E2E_DIR/terminfo"
+e2e_make_entry() {
+  local name=$1 edit edits=()
+  shift
+  for edit in "$@"; do edits+=(-e "$edit"); done
+  infocmp -x tmux-256color | sed -e '/^#/d' -e "s/^tmux-256color|[^,]*,/$name|made for a test,/" "${edits[@]}" \
+    > "$E2E_DIR/$name.src"
+  tic -x -o "$E2E_TERMINFO" "$E2E_DIR/$name.src" && TERMINFO=$E2E_TERMINFO infocmp -x "$name"
+}
+
 # Bells the program has rung so far.
 e2e_bells() { tr -cd '\a' < "$E2E_DIR/output" 2>/dev/null | wc -c; }
 

@@ -8,26 +8,20 @@
 # figure printed is the time each took.
 source "$(dirname "$0")/lib.sh"
 
-terminfo="$E2E_DIR/terminfo"
-mkdir -p "$terminfo"
-# The plain entry under a new name ($1), with npc and sed's edit ($2), which
-# must leave the padding ($3) in it.
-make_entry() {
-  infocmp -x tmux-256color | sed -e '/^#/d' -e "s/^tmux-256color|[^,]*,/$1|padded for a test,/" \
-    -e 's/^\(\t[^=]*\)am,/\1am, npc,/' -e "$2" > "$E2E_DIR/$1.src"
-  tic -x -o "$terminfo" "$E2E_DIR/$1.src" || e2e_fail "tic $1"
-  TERMINFO=$terminfo infocmp -x "$1" > "$E2E_DIR/$1.made"
+# The entry $1 with npc and sed's edit $2, which must leave the padding $3.
+make_padded() {
+  e2e_make_entry "$1" 's/^\(\t[^=]*\)am,/\1am, npc,/' "$2" > "$E2E_DIR/$1.made"
   grep -q "[[:space:]]npc," "$E2E_DIR/$1.made" && grep -qF "$3" "$E2E_DIR/$1.made" ||
     e2e_fail "$1: the entry lacks npc or $3"
 }
-make_entry kal-slow-bell 's/\([[:space:]]\)bel=^G,/\1bel=^G$<1000000>,/' '$<1000000>,'
-make_entry kal-slow-cup 's/\([[:space:]]\)cup=\([^,]*\),/\1cup=\2$<5000\/>,/' '$<5000/>,'
+make_padded kal-slow-bell 's/\([[:space:]]\)bel=^G,/\1bel=^G$<1000000>,/' '$<1000000>,'
+make_padded kal-slow-cup 's/\([[:space:]]\)cup=\([^,]*\),/\1cup=\2$<5000\/>,/' '$<5000/>,'
 
 # The menu, Noah's first screen with the bell rung at the line editor (the
 # up arrow), and Ctrl+C there: each screen and its cursor, to set beside
 # those of the plain entry.
 for term in tmux-256color kal-slow-bell kal-slow-cup; do
-  E2E_BEFORE="TERMINFO='$terminfo'" e2e_start "$term" || { e2e_stop; continue; }
+  E2E_BEFORE="TERMINFO='$E2E_TERMINFO'" e2e_start "$term" || { e2e_stop; continue; }
   pid=$(program_pid)
   e2e_wait_for "PRESS A DIGIT TO CHOOSE, 0 TO LEAVE"
   { e2e_screen; e2e_cursor; } > "$E2E_DIR/$term.menu"

@@ -8,16 +8,13 @@
 # real size draws it there.
 source "$(dirname "$0")/lib.sh"
 
-terminfo="$E2E_DIR/terminfo"
-infocmp -x tmux-256color | sed -e '/^#/d' -e 's/^tmux-256color|[^,]*,/kal-huge|huge for a test,/' \
-  -e 's/lines#[0-9]*/lines#30000/' -e 's/cols#[0-9]*/cols#30000/' > "$E2E_DIR/kal-huge.src"
-tic -x -o "$terminfo" "$E2E_DIR/kal-huge.src" || e2e_fail "tic kal-huge"
-TERMINFO=$terminfo infocmp -x kal-huge | grep -q 'cols#30000,.*lines#30000,' || e2e_fail "kal-huge: not 30000 x 30000"
+e2e_make_entry kal-huge 's/lines#[0-9]*/lines#30000/' 's/cols#[0-9]*/cols#30000/' |
+  grep -q 'cols#30000,.*lines#30000,' || e2e_fail "kal-huge: not 30000 x 30000"
 
 # Each case: the size the window reports (rows, columns), TERM.
 while IFS="|" read -r rows columns term; do
   name="a ${rows} x ${columns} window under $term"
-  E2E_BEFORE="stty rows $rows cols $columns; ulimit -v 524288; TERMINFO='$terminfo'" e2e_start "$term" ||
+  E2E_BEFORE="stty rows $rows cols $columns; ulimit -v 524288; TERMINFO='$E2E_TERMINFO'" e2e_start "$term" ||
     { e2e_stop; continue; }
   pid=$(program_pid)
   e2e_wait_for "PRESS A DIGIT TO CHOOSE, 0 TO LEAVE"
