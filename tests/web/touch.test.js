@@ -17,6 +17,8 @@ const PHONE_UPRIGHT = { width: 390, height: 844 };
 const PHONE_SIDEWAYS = { width: 844, height: 390 };
 const TABLET = { width: 1024, height: 768 };
 const TABLET_UPRIGHT = { width: 768, height: 1024 };
+// The longest wait for a text outside a whole game: a fault shows at once.
+const SHORT = 20000;
 
 let touchBrowser, desktopBrowser;
 before(async () => {
@@ -203,13 +205,13 @@ test('the device\'s keyboard types what it commits, whether as text, as key 229 
     }, inputType);
   // Church growth's script, each key by another of the keyboard's ways.
   await page.keyboard.insertText('8');
-  await waitForText(page, '25 IS HARDEST');
+  await waitForText(page, '25 IS HARDEST', SHORT);
   await android('1');
   await page.keyboard.press('Enter');
-  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS');
+  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS', SHORT);
   await page.keyboard.insertText('81');
   await beforeInput('insertLineBreak');
-  await waitForText(page, 'GUESS A HIGHER NUMBER');
+  await waitForText(page, 'GUESS A HIGHER NUMBER', SHORT);
   // An on-screen key leaves the device's keyboard open.
   await tap(page, '8');
   assert.equal(await page.evaluate(() => document.activeElement.hasAttribute('data-own-keys')), true);
@@ -219,7 +221,7 @@ test('the device\'s keyboard types what it commits, whether as text, as key 229 
   await android('4');
   await beforeInput('insertParagraph');
   const expected = expectedScreen(TOOL, scriptFile('church_growth'));
-  await waitForText(page, 'DO YOU WANT TO PLAY AGAIN?');
+  await waitForText(page, 'DO YOU WANT TO PLAY AGAIN?', SHORT);
   assertSameScreen(await screenRows(page), expected, 'church growth by the keyboard');
   assert.equal(await field.inputValue(), '', 'the field is emptied after each commit');
   // The letters panel asks for a keyboard of letters; a second tap closes it.
@@ -236,14 +238,14 @@ test('a physical keyboard goes on working between taps', async () => {
   const tab = await openTouch(PHONE_SIDEWAYS);
   const { page } = tab;
   await tap(page, '8');
-  await waitForText(page, '25 IS HARDEST');
+  await waitForText(page, '25 IS HARDEST', SHORT);
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
-  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS');
+  await waitForText(page, 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS', SHORT);
   await tap(page, '8');
   await page.keyboard.type('1');
   await tap(page, 'Enter');
-  await waitForText(page, 'GUESS A HIGHER NUMBER');
+  await waitForText(page, 'GUESS A HIGHER NUMBER', SHORT);
   await tab.close();
 });
 
@@ -261,7 +263,7 @@ test('"End" asks again before it ends the program, and Enter starts it afresh', 
   assert.equal((await bodyData(page)).exitStatus, '130');
   assert.equal(await key(page, 'End').count(), 1);
   await tap(page, 'Enter');
-  await waitForText(page, 'INPUT GAME CHOICE NUMBER');
+  await waitForText(page, 'INPUT GAME CHOICE NUMBER', SHORT);
   assert.equal((await bodyData(page)).state, 'running');
   await tab.close();
 });
