@@ -26,12 +26,29 @@ done
 [ -z "${KAL_WEB_SOURCES:-}" ] || read -ra sources <<<"$KAL_WEB_SOURCES"
 
 mkdir -p "$(dirname "$output")"
-# MINIFY_HTML is off: its htmlmin step fails under a Python other than
-# Debian's, and the page is mostly the program anyway.
-# Every import that suspends the program must be named for Asyncify; one
-# left out works for a while, then fails after a few dozen keys.
-em++ -std=c++20 -O2 -fexceptions -I"$root/src" "${sources[@]}" \
-  -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" \
+# The flags that make the page small and quick to start:
+# - -Oz -flto: the whole program optimized for size as one unit.
+# - Every import that suspends the program must be named for Asyncify; one
+#   left out works for a while, then fails after a few dozen keys.
+# - Asyncify instruments only what can be on the stack while the program
+#   waits: the program's own functions (the wildcard names namespace kal,
+#   lambdas and file-local helpers included; a function template's name
+#   would begin with its return type), main, and the dynCall_ thunks by
+#   which emscripten's exception wrappers call back into the program (a
+#   call that may throw past a catch or a destructor goes out through them;
+#   the run-time assertions stop at a wait that unwinds through a plain
+#   thunk). Left to itself Asyncify instruments the
+#   C and C++ libraries too, which never wait. Another build of
+#   KAL_WEB_SOURCES keeps its waiting functions in namespace kal or in main.
+# - emmalloc: the smaller allocator; the program allocates little.
+# - The wasm, held in the page as base64, is decoded and compiled at once
+#   instead of fetched from its own data: URI, a wait of its own at start
+#   (the first row shows about 20 ms sooner).
+# - MINIFY_HTML is off: its htmlmin step fails under a Python other than
+#   Debian's, and the page is mostly the program anyway.
+em++ -std=c++20 -Oz -flto -fexceptions -I"$root/src" "${sources[@]}" \
+  -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" "-sASYNCIFY_ONLY=['main','kal::*','dynCall_*','legalstub\$dynCall_*']" \
+  -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0 \
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=['_main','_kal_web_key'] \
   --shell-file "$root/src/web/shell.html" \
   --pre-js "$root/src/web/keymap.js" --pre-js "$root/src/web/page.js" --pre-js "$root/src/web/touch.js" \
