@@ -4,7 +4,8 @@
 # hang-up nor as a cue to try again at once. It sleeps until output goes
 # again, then shows what it owes, and gives the terminal back non-blocking
 # as it found it. The same when another process on the terminal sets
-# O_NONBLOCK again while the program runs.
+# O_NONBLOCK again while the program runs, for its own writes and for
+# ncurses' (the clearing after a resize).
 source "$(dirname "$0")/lib.sh"
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -54,6 +55,16 @@ e2e_output_flow on
 e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
 e2e_type 5
 e2e_wait_for "? 5"
+
+# The notice and the screen again after resizes, which ncurses clears for.
+e2e_output_flow off
+e2e_tmux resize-window -t "$E2E_SESSION" -x 40 -y 10
+sleep 0.3
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+expect_asleep_while_stopped "resizes"
+e2e_output_flow on
+e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
+e2e_expect_row 11 "  ? 5"
 
 e2e_send C-c
 e2e_expect_exit 130 "Ctrl+C"
