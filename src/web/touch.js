@@ -35,7 +35,7 @@ var kalTouch = (function () {
     // The field only receives what the device's keyboard types (16 px, or
     // iOS zooms the page when it is focused).
     '#touch input{position:absolute;left:0;bottom:0;width:1px;height:1px;padding:0;border:0;opacity:0;font-size:16px}' +
-    '#touch [hidden]{display:none}';
+    '#touch [hidden],#touch.typing .panel{display:none}';
 
   // The digits as the PC keypad lays them out, which the games' directions
   // follow (8 up, 4 left, 3 down and right), the wide 0 and the point below;
@@ -111,8 +111,8 @@ var kalTouch = (function () {
     field.addEventListener('beforeinput', onBeforeInput);
     field.addEventListener('input', function (event) { if (!event.isComposing) commit(); });
     field.addEventListener('compositionend', commit);
-    field.addEventListener('focus', function () { keyboard.setAttribute('aria-pressed', 'true'); });
-    field.addEventListener('blur', function () { keyboard.setAttribute('aria-pressed', 'false'); });
+    field.addEventListener('focus', function () { typing(true); });
+    field.addEventListener('blur', function () { typing(false); });
 
     // A tap must not take the focus from where the keys go (the screen, or
     // the field while the device's keyboard is open); it shows the key down
@@ -192,6 +192,15 @@ var kalTouch = (function () {
     endTimer = 0;
     endKey.textContent = 'End';
     endKey.classList.remove('armed');
+  }
+
+  // While the device's keyboard is open it takes the room of the panels,
+  // which give theirs to the screen; the bar stays, to switch its mode or
+  // close it.
+  function typing(open) {
+    keyboard.setAttribute('aria-pressed', String(open));
+    touch.classList.toggle('typing', open);
+    place();
   }
 
   // Keys with a name (Enter, Backspace, the arrows of a keyboard plugged in)

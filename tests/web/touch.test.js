@@ -212,10 +212,14 @@ test('the device\'s keyboard types what it commits, whether as text, as key 229 
   await page.keyboard.insertText('81');
   await beforeInput('insertLineBreak');
   await waitForText(page, 'GUESS A HIGHER NUMBER', SHORT);
-  // An on-screen key leaves the device's keyboard open.
-  await tap(page, '8');
+  // The panels give their room to the device's keyboard, the bar's keys
+  // leave it open.
+  assert.equal(await key(page, '7').count(), 0);
+  await key(page, 'ABC').tap();
+  assert.equal(await field.getAttribute('inputmode'), 'text');
   assert.equal(await page.evaluate(() => document.activeElement.hasAttribute('data-own-keys')), true);
-  await page.keyboard.insertText('59');
+  await key(page, '123').tap();
+  await page.keyboard.insertText('859');
   await page.keyboard.press('Backspace');
   await beforeInput('deleteContentBackward');
   await android('4');
@@ -224,12 +228,11 @@ test('the device\'s keyboard types what it commits, whether as text, as key 229 
   await waitForText(page, 'DO YOU WANT TO PLAY AGAIN?', SHORT);
   assertSameScreen(await screenRows(page), expected, 'church growth by the keyboard');
   assert.equal(await field.inputValue(), '', 'the field is emptied after each commit');
-  // The letters panel asks for a keyboard of letters; a second tap closes it.
-  await key(page, 'ABC').tap();
-  assert.equal(await field.getAttribute('inputmode'), 'text');
+  // A second tap closes it and brings the panels back.
   await key(page, 'Keyboard').tap();
   assert.equal(await page.evaluate(() => document.activeElement.id), 'terminal');
   assert.equal(await key(page, 'Keyboard').getAttribute('aria-pressed'), 'false');
+  assert.equal(await key(page, '7').count(), 1);
   await cdp.detach();
   await tab.close();
 });
