@@ -109,12 +109,12 @@ var kalPage = (function () {
   // whole pixels: every engine then lays the rows out at the same pitch as
   // the cursor is placed by.
   //
-  // A phone held landscape, 844 x 390, with the keys beside: the header is
-  // about 28 px, the footer (its help hidden beside the keys) about 28 px,
-  // which leaves 334 px; 25 rows and a border of one row at 1.2 lines per
-  // font pixel come to 31.2 font pixels, so the font is about 10.4 px, its
-  // lines 12 px, and the screen about 510 px wide, leaving some 320 px of
-  // the width for the keys.
+  // A phone held landscape, 844 x 390, with the keys beside: the header
+  // takes 31 px and the footer 28 (its help gives way beside the keys),
+  // which leaves 331 px; 25 rows and half a row above and below, at 1.2
+  // pixels a row per font pixel, are 31.2 font pixels, so 98 % of the room
+  // gives 10.4, lines of 12 px and a font of 10 px, and a screen 488 px
+  // wide: 356 px of the width are the keys' (they take 310).
   function fit() {
     setUp();
     var probe = 100;
