@@ -1,6 +1,7 @@
-// The platform on a real terminal: the only part of the program that talks
-// to ncurses. It owns every terminal mode it changes and restores them at
-// every end.
+// The platform on a real terminal, the interface of the terminal's folder:
+// the only part of the program that talks to ncurses and to the terminal's
+// modes. It owns every terminal mode it changes and restores them at every
+// end.
 #pragma once
 
 #include <memory>
@@ -11,10 +12,10 @@ namespace kal {
 
 class TerminalPlatform : public Platform {
  public:
-  // Takes over the terminal. Standard input or output not a terminal, or a
-  // TERM that terminfo does not know or that cannot place the cursor and
-  // clear the screen: one line on standard error and ProgramEnd with
-  // status 2, the terminal untouched.
+  // Takes over the terminal. Standard input or output not a terminal (or
+  // not the same one), or a TERM that terminfo does not know or that cannot
+  // place the cursor and clear the screen: one line on standard error and
+  // ProgramEnd with status 2, the terminal untouched.
   static std::unique_ptr<TerminalPlatform> Open();
   // Restores the terminal's modes and leaves `last` visible on its normal
   // screen, the cursor below it; after a hang-up writes nothing. The

@@ -181,10 +181,13 @@ TEST(Signals, EverySignalThatKillsRestoresTheTerminalFirstAndKillsAsBefore) {
 
 // The table against the system's own defaults: a signal ends a process at
 // its default exactly when the program restores the terminal for it or
-// takes it as a request to end.
+// takes it as a request to end. (The C library's own signals, 32 and 33
+// with glibc, are no program's to handle, and what they do depends on the
+// library's threads.)
 TEST(SignalTable, AgreesWithTheSystemOnWhichSignalsEndAProcess) {
   for (int signal = 1; signal <= HighestSignal(); ++signal) {
-    if (signal == SIGKILL || signal == SIGSTOP) continue;
+    struct sigaction current {};
+    if (signal == SIGKILL || signal == SIGSTOP || sigaction(signal, nullptr, &current) != 0) continue;
     SCOPED_TRACE(signal);
     const pid_t pid = fork();
     if (pid == 0) {
