@@ -132,12 +132,17 @@ async function browserShare(pid, seconds) {
   return { share: (100 * used) / CLOCK_TICKS / elapsed, elapsed, processes: after.size };
 }
 
-// The whole browser at a key wait and at the blinking menu, each after a
-// bell, so that the page has made its AudioContext: Quail's hit at A1 rings
+// The whole browser with a blank page, its own floor; then at a key wait
+// and at the blinking menu, each after a bell, so that the page has made its
+// AudioContext: Quail's hit at A1 rings
 // (after the menu's reseed at program start), and its next question waits
 // for a key; Ctrl+C and Enter then start the program afresh at the menu,
 // the page and its sound kept. A second's settling before each measure.
 async function wholeBrowser(engine, seconds) {
+  const blank = await engine.open('about:blank');
+  await pause(1000);
+  const atBlank = await browserShare(engine.pid, seconds);
+  await blank.close();
   const tab = await open(engine);
   try {
     await tab.press('3');
@@ -158,7 +163,7 @@ async function wholeBrowser(engine, seconds) {
     await waitForText(tab, PROMPT, 10000);
     await pause(1000);
     const atMenu = await browserShare(engine.pid, seconds);
-    return { atWait, atMenu };
+    return { atBlank, atWait, atMenu };
   } finally {
     await tab.close();
   }
@@ -199,8 +204,10 @@ function sizes() {
       `${(gzipped / smallestGzipped).toFixed(2)} times that`, 'reported');
 }
 
-function reportWholeBrowser(name, { atWait, atMenu }, limits) {
+function reportWholeBrowser(name, { atBlank, atWait, atMenu }, limits) {
   const limit = (figure) => (limits ? `at most ${figure} %` : 'reported');
+  report(`whole ${name} (${atBlank.processes} processes) with a blank page, its floor, over ${atBlank.elapsed.toFixed(1)} s`,
+    `${atBlank.share.toFixed(2)} % of a core`, 'reported');
   report(`whole ${name} (${atWait.processes} processes) at Quail's key wait after a bell, over ${atWait.elapsed.toFixed(1)} s`,
     `${atWait.share.toFixed(2)} % of a core`, limit(1), !limits || atWait.share <= 1);
   report(`whole ${name} (${atMenu.processes} processes) at the blinking title menu after a bell, over ${atMenu.elapsed.toFixed(1)} s`,
