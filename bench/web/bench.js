@@ -176,10 +176,17 @@ function smallestPage() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kal-smallest-page-'));
   try {
     const output = path.join(dir, 'smallest.html');
-    execFileSync(path.join(ROOT, 'src', 'web', 'build.sh'), [output], {
-      env: { ...process.env, KAL_WEB_SOURCES: path.join(__dirname, 'smallest_page.cpp') },
-      stdio: ['ignore', 'ignore', 'inherit'],
-    });
+    // The build's warnings about the page's own functions, which this
+    // program has not, are no news; its errors are.
+    try {
+      execFileSync(path.join(ROOT, 'src', 'web', 'build.sh'), [output], {
+        env: { ...process.env, KAL_WEB_SOURCES: path.join(__dirname, 'smallest_page.cpp') },
+        stdio: ['ignore', 'ignore', 'pipe'],
+      });
+    } catch (error) {
+      process.stderr.write(error.stderr || '');
+      throw error;
+    }
     return fs.readFileSync(output);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
