@@ -1,56 +1,385 @@
 #include "terminal/painter.h"
 
+#include <algorithm>
+
 namespace kal::terminal {
 
-Painter::Painter(const TerminalStrings& strings) : strings_(strings) { Cleared(); }
+namespace {
+
+// The cost of a way the entry does not offer: more than any show can take,
+// and small enough that a few of them added never overflow.
+constexpr int kNever = 1 << 20;
+
+int Length(const std::string& text) { return text.empty() ? kNever : static_cast<int>(text.size()); }
+
+int LengthAt(const std::vector<std::string>& counted, int count) {
+  return count >= 1 && count <= static_cast<int>(counted.size()) ? Length(counted[count - 1]) : kNever;
+}
+
+}  // namespace
+
+Painter::Painter(const TerminalStrings& strings) : strings_(strings) {
+  chosen_.reserve(kRows * (kColumns + 2));
+  Cleared();
+}
 
 void Painter::Cleared() {
   shown_.fill(std::string(kColumns, ' '));
-  cursorRow_ = cursorColumn_ = 1;
+  cursor_ = {1, 1};
 }
 
-void Painter::MoveTo(int row, int column) {
-  if (row == cursorRow_ && column == cursorColumn_) return;
-  out_ += strings_.MoveTo(row, column);
-  cursorRow_ = row;
-  cursorColumn_ = column;
+int Painter::Steps(const std::vector<std::string>& counted, const std::string& one, int count, std::string* out) {
+  const int all = LengthAt(counted, count);
+  const int each = one.empty() ? kNever : count * static_cast<int>(one.size());
+  if (out != nullptr && std::min(all, each) < kNever) {
+    if (all <= each) {
+      *out += counted[count - 1];
+    } else {
+      for (int i = 0; i < count; ++i) *out += one;
+    }
+  }
+  return std::min(all, each);
+}
+
+bool Painter::Feeds() const { return strings_.down1.find('\n') != std::string::npos; }
+
+int Painter::RepeatCost(int count) const {
+  return count <= static_cast<int>(strings_.repeats.size()) ? Length(strings_.repeats[count - 1].text) : kNever;
+}
+
+int Painter::Right(int count, std::string* out) const { return Steps(strings_.right, strings_.right1, count, out); }
+
+int Painter::Across(int from, int to, std::string* out) const {
+  if (from == to) return 0;
+  const int steps = from < to ? Right(to - from, nullptr) : Steps(strings_.left, strings_.left1, from - to, nullptr);
+  const int column = LengthAt(strings_.toColumn, to);
+  const int fromStart = Length(strings_.lineStart) + (to == 1 ? 0 : Right(to - 1, nullptr));
+  const int best = std::min({steps, column, fromStart});
+  if (out == nullptr || best >= kNever) return best;
+  if (steps == best) {
+    if (from < to) {
+      Right(to - from, out);
+    } else {
+      Steps(strings_.left, strings_.left1, from - to, out);
+    }
+  } else if (column == best) {
+    *out += strings_.toColumn[to - 1];
+  } else {
+    *out += strings_.lineStart;
+    if (to > 1) Right(to - 1, out);
+  }
+  return best;
+}
+
+int Painter::Upright(int from, int to, std::string* out) const {
+  if (from == to) return 0;
+  // A line feed moves down only from the first column (Move takes it so).
+  static const std::string kNone;
+  const std::string& down1 = Feeds() ? kNone : strings_.down1;
+  const int steps = to > from ? Steps(strings_.down, down1, to - from, nullptr)
+                              : Steps(strings_.up, strings_.up1, from - to, nullptr);
+  const int row = LengthAt(strings_.toRow, to);
+  const int best = std::min(steps, row);
+  if (out == nullptr || best >= kNever) return best;
+  if (steps == best) {
+    if (to > from) {
+      Steps(strings_.down, down1, to - from, out);
+    } else {
+      Steps(strings_.up, strings_.up1, from - to, out);
+    }
+  } else {
+    *out += strings_.toRow[to - 1];
+  }
+  return best;
+}
+
+int Painter::Move(Place from, Place to, std::string* out) const {
+  if (from.column != 0 && from.row == to.row && from.column == to.column) return 0;
+  enum class Way { kPlace, kHome, kBoth, kRelative, kFeed } way = Way::kPlace;
+  const std::size_t cell = static_cast<std::size_t>((to.row - 1) * kColumns + (to.column - 1));
+  int best = cell < strings_.moves.size() ? Length(strings_.moves[cell]) : kNever;
+  const auto take = [&](int cost, Way how) {
+    if (cost < best) {
+      best = cost;
+      way = how;
+    }
+  };
+  if (to.row == 1 && to.column == 1) take(Length(strings_.home), Way::kHome);
+  if (from.column == 0) {
+    // After a character in the last column terminals differ on where the
+    // cursor stands: only a move that names the place is sure.
+    take(LengthAt(strings_.toRow, to.row) + LengthAt(strings_.toColumn, to.column), Way::kBoth);
+  } else {
+    take(Upright(from.row, to.row, nullptr) + Across(from.column, to.column, nullptr), Way::kRelative);
+    if (to.row > from.row && Feeds()) {
+      // Line feeds from the first column, which the driver may or may not
+      // turn into a carriage return each: the same place either way.
+      const int start = from.column == 1 ? 0 : Length(strings_.lineStart);
+      take(start + (to.row - from.row) * Length(strings_.down1) + Across(1, to.column, nullptr), Way::kFeed);
+    }
+  }
+  if (out == nullptr || best >= kNever) return best;
+  switch (way) {
+    case Way::kPlace: *out += strings_.MoveTo(to.row, to.column); break;
+    case Way::kHome: *out += strings_.home; break;
+    case Way::kBoth:
+      *out += strings_.toRow[to.row - 1];
+      *out += strings_.toColumn[to.column - 1];
+      break;
+    case Way::kRelative:
+      Upright(from.row, to.row, out);
+      Across(from.column, to.column, out);
+      break;
+    case Way::kFeed:
+      if (from.column != 1) *out += strings_.lineStart;
+      for (int i = from.row; i < to.row; ++i) *out += strings_.down1;
+      Across(1, to.column, out);
+      break;
+  }
+  return best;
+}
+
+bool Painter::PlanRow(RowPlan& plan, std::string_view text, const std::string& old, const RowPlan* before) const {
+  const int row = plan.row;
+  // Where the last cell scrolls the whole screen, it is never written.
+  const int lastWritten = strings_.lastCellScrolls && row == kRows ? kColumns - 1 : kColumns;
+  const auto at = [&](int column) { return text[column - 1]; };
+  // For each column (1-based): whether it changes, the next column from it
+  // on that changes (0: none), the last one up to it that changes, where
+  // the run of its character and the run of its blanks end (the column
+  // after), and the last column with text.
+  std::array<bool, kColumns + 2> changed{};
+  std::array<int, kColumns + 2> next{}, previous{}, sameUntil{}, blankUntil{}, stretchEnd{};
+  for (int c = 1; c <= lastWritten; ++c) changed[c] = text[c - 1] != old[c - 1];
+  next[kColumns + 1] = 0;
+  sameUntil[kColumns + 1] = blankUntil[kColumns + 1] = kColumns + 1;
+  for (int c = kColumns; c >= 1; --c) {
+    next[c] = changed[c] ? c : next[c + 1];
+    sameUntil[c] = c < lastWritten && at(c + 1) == at(c) ? sameUntil[c + 1] : c + 1;
+    blankUntil[c] = at(c) != ' ' ? c : (c == kColumns ? c + 1 : blankUntil[c + 1]);
+  }
+  for (int c = 1; c <= kColumns; ++c) previous[c] = changed[c] ? c : previous[c - 1];
+  // The first column from c on that ends a stretch of changes (the column
+  // after its last change): a repeat is worth ending only there, or where
+  // its character's run ends.
+  stretchEnd[kColumns + 1] = kColumns + 1;
+  for (int c = kColumns; c >= 2; --c) stretchEnd[c] = changed[c - 1] && !changed[c] ? c : stretchEnd[c + 1];
+  int lastText = 0;
+  for (int c = kColumns; c >= 1 && lastText == 0; --c) {
+    if (at(c) != ' ') lastText = c;
+  }
+  const int first = next[1];
+  // A row whose only change is a last cell never written.
+  if (first == 0) return false;
+
+  plan.cost.fill(kNever);
+  plan.endCount = 0;
+  // The cheapest way in from an end of the row before (the cheapest of
+  // them first) to column c: an end that has cost as much already is no
+  // better.
+  const int ends = before == nullptr ? 1 : before->endCount;
+  const auto enter = [&](int c) {
+    for (int e = 0; e < ends; ++e) {
+      const int spent = before == nullptr ? 0 : before->ends[e].cost;
+      if (spent >= plan.cost[c]) continue;
+      const int cost = spent + Move(before == nullptr ? cursor_ : before->ends[e].place, {row, c}, nullptr);
+      if (cost < plan.cost[c]) {
+        plan.cost[c] = cost;
+        plan.back[c] = {Step::kEnter, 0, 0, static_cast<std::uint8_t>(e)};
+      }
+    }
+  };
+  // The row is entered at its first change; or before it, where writing
+  // the cells between (a byte each) costs less than the move to the
+  // change costs more than the cheapest; or where a short move lands: the
+  // first column, the column of the cursor, the column from which the
+  // row's end can be erased.
+  enter(first);
+  const int span = plan.cost[first] - (before == nullptr ? 0 : before->ends[0].cost);
+  std::array<bool, kColumns + 2> candidate{};
+  for (int c = std::max(1, first - span); c < first; ++c) candidate[c] = true;
+  candidate[1] = true;
+  if (lastText + 1 <= first) candidate[lastText + 1] = true;
+  for (int e = 0; e < ends; ++e) {
+    const Place place = before == nullptr ? cursor_ : before->ends[e].place;
+    if (place.column >= 1 && place.column <= first) candidate[place.column] = true;
+  }
+  for (int c = 1; c < first; ++c) {
+    if (candidate[c]) enter(c);
+  }
+
+  std::array<int, kColumns + 2> endAt;
+  endAt.fill(-1);
+  const auto finish = [&](Place place, int cost, int column, Finish how, int count) {
+    int& index = endAt[place.column];
+    if (index < 0) {
+      index = plan.endCount++;
+    } else if (plan.ends[index].cost <= cost) {
+      return;
+    }
+    plan.ends[index] = {place, cost, static_cast<std::uint8_t>(column), how, static_cast<std::uint8_t>(count)};
+  };
+  const auto reach = [&](int column, int cost, Back back) {
+    if (cost < plan.cost[column]) {
+      plan.cost[column] = cost;
+      plan.back[column] = back;
+    }
+  };
+  // Writing an unchanged cell again is worth it only near a change: a
+  // longer stretch of them costs more than a move over it.
+  const int near = Move({0, 0}, {row, kColumns}, nullptr);
+  for (int c = 1; c <= kColumns; ++c) {
+    const int here = plan.cost[c];
+    if (here >= kNever) continue;
+    const auto from8 = static_cast<std::uint8_t>(c);
+    // Reached by writing an unchanged cell: moving on from the cell before
+    // costs no more.
+    const bool rewritten = plan.back[c].step == Step::kWrite && !changed[c - 1];
+    if (c <= lastWritten && (changed[c] || c - previous[c] <= near || (next[c] != 0 && next[c] - c <= near))) {
+      reach(c + 1, here + 1, {Step::kWrite, from8, 0, 0});
+      for (int until = c + 2 <= sameUntil[c] ? stretchEnd[c + 2] : kColumns + 2; until <= kColumns + 1;
+           until = until < kColumns + 1 ? stretchEnd[until + 1] : kColumns + 2) {
+        const int count = std::min(until, sameUntil[c]) - c;
+        const int repeat = RepeatCost(count);
+        if (repeat < count) reach(c + count, here + repeat, {Step::kRepeat, from8, static_cast<std::uint8_t>(count), 0});
+        if (until >= sameUntil[c]) break;
+      }
+    }
+    if (!changed[c]) {
+      if (next[c] == 0) {
+        finish({row, c}, here, c, Finish::kDone, 0);
+      } else if (!rewritten) {
+        reach(next[c], here + Move({row, c}, {row, next[c]}, nullptr), {Step::kSkip, from8, 0, 0});
+      }
+    }
+    if (at(c) == ' ') {
+      // Erasing the blanks from here through the last change among them,
+      // the cursor staying, then moving on to the next change.
+      const int last = previous[blankUntil[c] - 1];
+      const int erase = last >= c ? LengthAt(strings_.eraseCells, last - c + 1) : kNever;
+      if (erase < kNever) {
+        const int count = last - c + 1;
+        const int then = last < kColumns ? next[last + 1] : 0;
+        if (then == 0) {
+          finish({row, c}, here + erase, c, Finish::kEraseCells, count);
+        } else {
+          reach(then, here + erase + Move({row, c}, {row, then}, nullptr),
+                {Step::kEraseThenSkip, from8, static_cast<std::uint8_t>(count), 0});
+        }
+      }
+    }
+    if (c > lastText && next[c] != 0 && !strings_.eraseRest.empty()) {
+      finish({row, c}, here + Length(strings_.eraseRest), c, Finish::kEraseRest, 0);
+    }
+  }
+  if (plan.cost[kColumns + 1] < kNever) finish({row, 0}, plan.cost[kColumns + 1], kColumns + 1, Finish::kDone, 0);
+
+  // The cheapest end first, for the next row's way in; an end that costs a
+  // move across the screen more than the cheapest is left out: from the
+  // cheapest, such a move reaches any place.
+  for (int e = 1; e < plan.endCount; ++e) {
+    if (plan.ends[e].cost < plan.ends[0].cost) std::swap(plan.ends[0], plan.ends[e]);
+  }
+  int kept = 1;
+  for (int e = 1; e < plan.endCount; ++e) {
+    if (plan.ends[e].cost < plan.ends[0].cost + near) plan.ends[kept++] = plan.ends[e];
+  }
+  plan.endCount = kept;
+  return true;
 }
 
 std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColumn) {
   out_.clear();
+  int planCount = 0;
   for (int r = 1; r <= kRows; ++r) {
     const std::string_view row = rows[r - 1];
-    if (row.empty()) continue;
-    std::string& old = shown_[r - 1];
-    if (row == old) continue;
-    // Only the stretch from the first to the last changed cell is written;
-    // when the row is blank from some point of it on, an erase to the end
-    // of the row does for the spaces.
-    std::size_t first = 0, last = kColumns - 1;
-    while (row[first] == old[first]) ++first;
-    while (row[last] == old[last]) --last;
-    std::size_t end = last + 1;
-    bool erase = false;
-    const std::size_t lastText = row.find_last_not_of(' ');
-    if (!strings_.eraseRest.empty() && (lastText == std::string::npos || lastText < last)) {
-      end = (lastText == std::string::npos || lastText < first) ? first : lastText + 1;
-      erase = true;
-    }
-    // Where the last cell scrolls the whole screen, it is never written.
-    if (r == kRows && end == kColumns && strings_.lastCellScrolls) --end;
-    MoveTo(r, static_cast<int>(first) + 1);
-    out_.append(row, first, end - first);
-    if (erase) out_ += strings_.eraseRest;
-    // A character in the last column leaves the cursor where terminals
-    // differ; the next move places it afresh.
-    cursorColumn_ = end == kColumns ? 0 : static_cast<int>(end) + 1;
-    old.replace(first, end - first, row, first, end - first);
-    if (erase) old.replace(end, std::string::npos, kColumns - end, ' ');
+    if (row.empty() || row == shown_[r - 1]) continue;
+    RowPlan& plan = plans_[planCount];
+    plan.row = r;
+    if (PlanRow(plan, row, shown_[r - 1], planCount == 0 ? nullptr : &plans_[planCount - 1])) ++planCount;
   }
-  MoveTo(cursorRow, cursorColumn);
+  const Place target{cursorRow, cursorColumn};
+  if (planCount == 0) {
+    Move(cursor_, target, &out_);
+  } else {
+    const RowPlan& last = plans_[planCount - 1];
+    int best = kNever, chosen = 0;
+    for (int e = 0; e < last.endCount; ++e) {
+      if (last.ends[e].cost >= best) continue;
+      const int cost = last.ends[e].cost + Move(last.ends[e].place, target, nullptr);
+      if (cost < best) {
+        best = cost;
+        chosen = e;
+      }
+    }
+    Emit(planCount, chosen, rows);
+    Move(last.ends[chosen].place, target, &out_);
+  }
+  cursor_ = target;
   shownRow_ = cursorRow;
   shownColumn_ = cursorColumn;
   return out_;
+}
+
+void Painter::Emit(int planCount, int last, const Rows& rows) {
+  // Gathered from the end, each plan's columns back to where it was
+  // entered, and the end of the plan before that the entry came from.
+  std::array<int, kRows> endOf{};
+  chosen_.clear();
+  int end = last;
+  for (int p = planCount - 1; p >= 0; --p) {
+    endOf[p] = end;
+    const RowPlan& plan = plans_[p];
+    int column = plan.ends[end].column;
+    for (;;) {
+      chosen_.push_back({p, column});
+      if (plan.back[column].step == Step::kEnter) break;
+      column = plan.back[column].from;
+    }
+    end = plan.back[column].end;
+  }
+  for (auto it = chosen_.rbegin(); it != chosen_.rend(); ++it) {
+    const RowPlan& plan = plans_[it->plan];
+    const std::string_view text = rows[plan.row - 1];
+    std::string& old = shown_[plan.row - 1];
+    const Back& back = plan.back[it->column];
+    const int from = back.from;
+    switch (back.step) {
+      case Step::kEnter: {
+        const Place place = it->plan == 0 ? cursor_ : plans_[it->plan - 1].ends[endOf[it->plan - 1]].place;
+        Move(place, {plan.row, it->column}, &out_);
+        break;
+      }
+      case Step::kWrite:
+        out_ += text[from - 1];
+        old[from - 1] = text[from - 1];
+        break;
+      case Step::kRepeat: {
+        const TerminalStrings::Repeat& repeat = strings_.repeats[back.count - 1];
+        const std::size_t start = out_.size();
+        out_ += repeat.text;
+        out_[start + repeat.at] = text[from - 1];
+        old.replace(from - 1, back.count, back.count, text[from - 1]);
+        break;
+      }
+      case Step::kSkip: Move({plan.row, from}, {plan.row, it->column}, &out_); break;
+      case Step::kEraseThenSkip:
+        out_ += strings_.eraseCells[back.count - 1];
+        old.replace(from - 1, back.count, back.count, ' ');
+        Move({plan.row, from}, {plan.row, it->column}, &out_);
+        break;
+    }
+    const bool lastOfPlan = std::next(it) == chosen_.rend() || std::next(it)->plan != it->plan;
+    if (!lastOfPlan) continue;
+    const End& finish = plan.ends[endOf[it->plan]];
+    if (finish.finish == Finish::kEraseRest) {
+      out_ += strings_.eraseRest;
+      old.replace(finish.column - 1, std::string::npos, kColumns - finish.column + 1, ' ');
+    } else if (finish.finish == Finish::kEraseCells) {
+      out_ += strings_.eraseCells[finish.count - 1];
+      old.replace(finish.column - 1, finish.count, finish.count, ' ');
+    }
+  }
 }
 
 Painter::Rows RowsToShow(const Screen& screen, bool all, std::uint64_t since) {

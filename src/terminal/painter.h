@@ -1,7 +1,11 @@
 // Brings the terminal from the rows it shows to the rows of a new screen,
-// in the bytes of one write: for each changed row only the stretch from its
-// first to its last changed cell, an erase to the row's end where the rest
-// is blank, and the cursor placed where the screen has it. Pure: it knows
+// in the bytes of one write, and as few of them as the terminal's strings
+// allow: the changed rows from the top, each from left to right, every
+// changed stretch reached by the cheapest way the entry offers (an absolute
+// or relative move, a carriage return, a line feed from the first column,
+// a backspace, or writing over cells that stay as they are), written as it
+// is or as a repeat of one character, its blanks erased where an erase is
+// shorter, and the cursor placed where the screen has it. Pure: it knows
 // the terminal only by its strings and writes nothing itself.
 #pragma once
 
@@ -9,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 #include "terminal/terminal_strings.h"
@@ -28,14 +33,14 @@ class Painter {
 
   // The bytes that bring the terminal to `rows` with the cursor at
   // (cursorRow, cursorColumn), 1-based; empty when nothing changes. The
-  // view stays valid until the next Paint (the buffer is kept, so a blink
-  // allocates nothing).
+  // view stays valid until the next Paint (the buffers are kept, so a
+  // blink allocates nothing).
   std::string_view Paint(const Rows& rows, int cursorRow, int cursorColumn);
   // The terminal has been cleared, its cursor at the top left.
   void Cleared();
   // Something else has moved the terminal's cursor: the next show places
   // it afresh.
-  void CursorUnknown() { cursorRow_ = cursorColumn_ = 0; }
+  void CursorUnknown() { cursor_ = {0, 0}; }
 
   // What the terminal shows, and the cursor the last show asked for.
   const std::array<std::string, kRows>& Shown() const { return shown_; }
@@ -43,13 +48,77 @@ class Painter {
   int ShownCursorColumn() const { return shownColumn_; }
 
  private:
-  void MoveTo(int row, int column);
+  // A cursor position, 1-based; column 0 where the terminal's cursor is
+  // not known (after a character in the last column, or a move by
+  // something else), which only an absolute move leaves.
+  struct Place {
+    int row = 0, column = 0;
+  };
+  // How the plan reached a column of a row: entered from the row before
+  // (or the cursor of the last show), wrote the character there, repeated
+  // it `count` times, moved on over unchanged cells, or erased `count`
+  // blanks from `from` and then moved on.
+  enum class Step : std::uint8_t { kEnter, kWrite, kRepeat, kSkip, kEraseThenSkip };
+  // How a row's plan can finish: with everything written, the cursor where
+  // it stands; with an erase of the row's end; with an erase of `count`
+  // cells, the cursor staying where they start.
+  enum class Finish : std::uint8_t { kDone, kEraseRest, kEraseCells };
+  struct Back {
+    Step step = Step::kEnter;
+    std::uint8_t from = 0;   // the column the step starts at
+    std::uint8_t count = 0;  // of a repeat or an erase
+    std::uint8_t end = 0;    // for kEnter: which end of the row before
+  };
+  struct End {
+    Place place;
+    int cost = 0;
+    std::uint8_t column = 0;  // the column the finish starts at
+    Finish finish = Finish::kDone;
+    std::uint8_t count = 0;
+  };
+  // The cheapest plans for one changed row: the bytes to reach each column
+  // with every changed cell to its left written (column kColumns + 1: past
+  // the last one, the cursor not known), and the ways to finish the row.
+  struct RowPlan {
+    int row = 0;
+    std::array<int, kColumns + 2> cost{};
+    std::array<Back, kColumns + 2> back{};
+    std::array<End, kColumns + 2> ends{};
+    int endCount = 0;
+  };
+
+  // The bytes of the cheapest move from `from` to `to`; appended to `out`
+  // unless it is null.
+  int Move(Place from, Place to, std::string* out) const;
+  // The same within a row, and within a column.
+  int Across(int from, int to, std::string* out) const;
+  int Upright(int from, int to, std::string* out) const;
+  int Right(int count, std::string* out) const;
+  // The bytes of a move by `count` cells: the counted string, or the one
+  // for a single cell `count` times, whichever is shorter.
+  static int Steps(const std::vector<std::string>& counted, const std::string& one, int count, std::string* out);
+  // Whether the entry's move down by one is a line feed.
+  bool Feeds() const;
+  int RepeatCost(int count) const;
+
+  // Plans the row of `plan` (its new text over `old`), entered from the
+  // ends of the plan before (or from the cursor when `before` is null);
+  // false when nothing in it is to be written.
+  bool PlanRow(RowPlan& plan, std::string_view text, const std::string& old, const RowPlan* before) const;
+  // Writes the plans out, from the end `last` of the last one.
+  void Emit(int planCount, int last, const Rows& rows);
 
   const TerminalStrings& strings_;
   std::array<std::string, kRows> shown_;
   int shownRow_ = 1, shownColumn_ = 1;
-  // Where the terminal's own cursor stands, 0 when not known.
-  int cursorRow_ = 1, cursorColumn_ = 1;
+  Place cursor_{1, 1};
+  std::array<RowPlan, kRows> plans_;
+  // The steps of the plan chosen, gathered from its end.
+  struct Chosen {
+    int plan;
+    int column;
+  };
+  std::vector<Chosen> chosen_;
   std::string out_;
 };
 

@@ -25,6 +25,47 @@ std::string Unpadded(const char* name) {
   return value == nullptr ? std::string() : StripPadding(value);
 }
 
+// The entry's string for `name` with each count from 1 to `most` as its
+// parameter, at index count - 1; `offset` is added to the count first (a
+// row or a column goes to terminfo from 0). Empty where the entry has none.
+std::vector<std::string> Counted(const char* name, int most, int offset = 0) {
+  std::vector<std::string> out(static_cast<std::size_t>(most));
+  const char* value = EntryString(name);
+  if (value == nullptr) return out;
+  for (int count = 1; count <= most; ++count) {
+    const char* made = tiparm(value, count + offset);
+    if (made != nullptr) out[static_cast<std::size_t>(count - 1)] = StripPadding(made);
+  }
+  return out;
+}
+
+// The repeat of each count, made twice with two characters: the one place
+// where the two differ is the character's.
+std::vector<TerminalStrings::Repeat> Repeats() {
+  std::vector<TerminalStrings::Repeat> out(TerminalStrings::kColumns);
+  const char* value = EntryString("rep");
+  if (value == nullptr) return out;
+  for (int count = 1; count <= TerminalStrings::kColumns; ++count) {
+    const char* made = tiparm(value, 'A', count);
+    if (made == nullptr) continue;
+    const std::string a = StripPadding(made);
+    made = tiparm(value, 'B', count);
+    if (made == nullptr) continue;
+    const std::string b = StripPadding(made);
+    std::size_t differ = 0, at = 0;
+    for (std::size_t i = 0; i < a.size() && a.size() == b.size(); ++i) {
+      if (a[i] != b[i]) {
+        ++differ;
+        at = i;
+      }
+    }
+    if (a.size() == b.size() && differ == 1 && a[at] == 'A' && b[at] == 'B') {
+      out[static_cast<std::size_t>(count - 1)] = {a, at};
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string StripPadding(std::string_view text) {
@@ -58,6 +99,20 @@ TerminalStrings LoadTerminalStrings() {
     }
   }
   strings.eraseRest = Unpadded("el");
+  strings.eraseCells = Counted("ech", TerminalStrings::kColumns);
+  strings.right = Counted("cuf", TerminalStrings::kColumns - 1);
+  strings.left = Counted("cub", TerminalStrings::kColumns - 1);
+  strings.down = Counted("cud", TerminalStrings::kRows - 1);
+  strings.up = Counted("cuu", TerminalStrings::kRows - 1);
+  strings.right1 = Unpadded("cuf1");
+  strings.left1 = Unpadded("cub1");
+  strings.down1 = Unpadded("cud1");
+  strings.up1 = Unpadded("cuu1");
+  strings.toColumn = Counted("hpa", TerminalStrings::kColumns, -1);
+  strings.toRow = Counted("vpa", TerminalStrings::kRows, -1);
+  strings.lineStart = Unpadded("cr");
+  strings.home = Unpadded("home");
+  strings.repeats = Repeats();
   strings.lastCellScrolls = EntryFlag("am") && !EntryFlag("xenl");
   strings.leaveScreen = Unpadded("rmcup");
   return strings;

@@ -1,9 +1,10 @@
 // The terminal's own strings, read from its terminfo entry once when the
-// program takes the terminal over: what the painter writes to place the
-// cursor and erase a row's end, and what the emergency restore writes to
-// leave the alternate screen. Padding is stripped from every one of them,
-// so that no entry can make the program sleep (or send a flood of padding
-// bytes) in the middle of a show.
+// program takes the terminal over: every way the entry offers the painter
+// to move the cursor, repeat a character and erase cells, and what the
+// emergency restore writes to leave the alternate screen. Padding is
+// stripped from every one of them, so that no entry can make the program
+// sleep (or send a flood of padding bytes) in the middle of a show. A
+// string the entry lacks is empty, and the painter never uses it.
 #pragma once
 
 #include <string>
@@ -22,9 +23,37 @@ struct TerminalStrings {
   // out once so that a show costs only its bytes: (row, column), 1-based,
   // at index (row - 1) * kColumns + (column - 1).
   std::vector<std::string> moves;
-  // Erases from the cursor to the end of its row; empty when the terminal
-  // has no such string (the painter then writes the spaces).
+  // Erases from the cursor to the end of its row (el), the cursor staying;
+  // empty when the terminal has no such string (the painter then writes
+  // the spaces).
   std::string eraseRest;
+  // Erases `count` cells from the cursor on, the cursor staying (ech), at
+  // index count - 1, for 1 to kColumns.
+  std::vector<std::string> eraseCells;
+  // Moves the cursor by `count` cells within the screen, at index
+  // count - 1: to the right (cuf) and to the left (cub), 1 to kColumns - 1;
+  // down (cud) and up (cuu), 1 to kRows - 1.
+  std::vector<std::string> right, left, down, up;
+  // The same by one cell (cuf1, cub1, cud1, cuu1). Down is often a line
+  // feed, which the terminal's driver may turn into a carriage return and
+  // a line feed: the painter takes it only from the first column.
+  std::string right1, left1, down1, up1;
+  // To a column of the cursor's row (hpa), at index column - 1, and to a
+  // row in the cursor's column (vpa), at index row - 1.
+  std::vector<std::string> toColumn, toRow;
+  // To the first column of the cursor's row (cr), and to the top left
+  // (home).
+  std::string lineStart, home;
+  // Writes one character `count` times (rep), at index count - 1 for 1 to
+  // kColumns: the string for some character, and where in it that
+  // character stands, to be replaced by the one to repeat. Empty where the
+  // entry has none, or one whose character is not a single byte in a
+  // fixed place.
+  struct Repeat {
+    std::string text;
+    std::size_t at = 0;
+  };
+  std::vector<Repeat> repeats;
   // Writing the bottom-right cell scrolls the whole screen: the terminal
   // wraps at the last column at once (am without xenl).
   bool lastCellScrolls = false;

@@ -5,7 +5,7 @@
 
 namespace kal::test {
 
-TerminalModel::TerminalModel(Wrap wrap) : wrap_(wrap) {
+TerminalModel::TerminalModel(Wrap wrap, Newline lineFeed) : wrap_(wrap), lineFeed_(lineFeed) {
   for (auto& row : cells_) row.fill(' ');
 }
 
@@ -50,7 +50,12 @@ void TerminalModel::Feed(std::string_view bytes) {
   }
 }
 
+void TerminalModel::Needs(bool row, bool column) {
+  if ((row && !rowSettled_) || (column && !columnSettled_)) ++unsettled_;
+}
+
 void TerminalModel::Print(char c) {
+  Needs(true, true);
   if (pendingWrap_) {
     column_ = 0;
     LineFeed();
@@ -58,6 +63,8 @@ void TerminalModel::Print(char c) {
   }
   cells_[row_][column_] = c;
   lastPrinted_ = c;
+  afterCharacter_ = true;
+  if (column_ == kColumns - 1) rowSettled_ = columnSettled_ = false;
   if (column_ < kColumns - 1) {
     ++column_;
   } else if (wrap_ == Wrap::kPending) {
@@ -69,24 +76,33 @@ void TerminalModel::Print(char c) {
 }
 
 void TerminalModel::Control(char c) {
+  afterCharacter_ = false;
   switch (c) {
     case '\a': ++bells_; break;
     case '\b':
+      Needs(false, true);
       if (column_ > 0) --column_;
       pendingWrap_ = false;
       break;
     case '\t':
+      Needs(false, true);
       column_ = std::min(kColumns - 1, (column_ / 8 + 1) * 8);
       pendingWrap_ = false;
       break;
     case '\n':
     case '\v':
     case '\f':
+      Needs(true, false);
       LineFeed();
+      if (lineFeed_ == Newline::kReturns) {
+        column_ = 0;
+        columnSettled_ = true;
+      }
       pendingWrap_ = false;
       break;
     case '\r':
       column_ = 0;
+      columnSettled_ = true;
       pendingWrap_ = false;
       break;
     default:
@@ -97,6 +113,7 @@ void TerminalModel::Control(char c) {
 
 void TerminalModel::Escape(char c) {
   state_ = State::Ground;
+  if (c != '[') afterCharacter_ = false;
   switch (c) {
     case '[':
       parameters_.clear();
@@ -114,16 +131,28 @@ void TerminalModel::Escape(char c) {
       savedRow_ = row_;
       savedColumn_ = column_;
       break;
-    case '8': MoveTo(savedRow_, savedColumn_); break;
-    case 'D': LineFeed(); break;
-    case 'E':
-      column_ = 0;
+    case '8':
+      MoveTo(savedRow_, savedColumn_);
+      rowSettled_ = columnSettled_ = true;
+      break;
+    case 'D':
+      Needs(true, false);
       LineFeed();
       break;
-    case 'M': ReverseLineFeed(); break;
+    case 'E':
+      Needs(true, false);
+      column_ = 0;
+      columnSettled_ = true;
+      LineFeed();
+      break;
+    case 'M':
+      Needs(true, false);
+      ReverseLineFeed();
+      break;
     case 'c':
       for (auto& row : cells_) row.fill(' ');
       MoveTo(0, 0);
+      rowSettled_ = columnSettled_ = true;
       top_ = 0;
       bottom_ = kRows - 1;
       break;
@@ -169,7 +198,38 @@ void TerminalModel::Csi(char final) {
     } else if (final != 'm' && final != 'c' && final != 'n') {
       ++unknown_;
     }
+    afterCharacter_ = false;
     return;
+  }
+  const bool afterCharacter = afterCharacter_;
+  afterCharacter_ = false;
+  // What each sequence needs known of the cursor, and what it settles.
+  switch (final) {
+    case 'A':
+    case 'B':
+    case 'e':
+    case 'L':
+    case 'M': Needs(true, false); break;
+    case 'C':
+    case 'a':
+    case 'D': Needs(false, true); break;
+    case 'E':
+    case 'F':
+      Needs(true, false);
+      columnSettled_ = true;
+      break;
+    case 'G':
+    case '`': columnSettled_ = true; break;
+    case 'd': rowSettled_ = true; break;
+    case 'H':
+    case 'f':
+    case 'r':
+    case 'u': rowSettled_ = columnSettled_ = true; break;
+    case 'K':
+    case 'X':
+    case '@':
+    case 'P': Needs(true, true); break;
+    default: break;
   }
   switch (final) {
     case 'H':
@@ -229,7 +289,13 @@ void TerminalModel::Csi(char final) {
     case 'S': ScrollUp(top_, bottom_, n); break;
     case 'T': ScrollDown(top_, bottom_, n); break;
     case 'b':
+      // The character repeated is the one printed just before.
+      if (!afterCharacter) {
+        ++unknown_;
+        break;
+      }
       for (int i = 0; i < n; ++i) Print(lastPrinted_);
+      afterCharacter_ = false;
       break;
     case 'r':
       top_ = Parameter(0, 1) - 1;

@@ -23,7 +23,11 @@ class TerminalModel {
     kNone,       // stays there, and the next character overwrites it (no am)
   };
 
-  explicit TerminalModel(Wrap wrap = Wrap::kPending);
+  // What a line feed does with the column: the terminal's driver may turn
+  // it into a carriage return and a line feed (onlcr).
+  enum class Newline { kKeepsColumn, kReturns };
+
+  explicit TerminalModel(Wrap wrap = Wrap::kPending, Newline lineFeed = Newline::kKeepsColumn);
 
   // Applies the bytes in order; a sequence may be split across calls.
   void Feed(std::string_view bytes);
@@ -40,8 +44,15 @@ class TerminalModel {
   // Bells received so far.
   long Bells() const { return bells_; }
   // Control sequences this model does not know (they would make its
-  // screen wrong, so the benchmark reports them).
+  // screen wrong, so the benchmark reports them), and repeats that follow
+  // no character.
   long Unknown() const { return unknown_; }
+  // Bytes that relied on where a character in the last column left the
+  // cursor, where terminals differ (xenl or not, and what each does in
+  // the pending wrap): anything but a move that names the row and the
+  // column after it. The model plays one terminal; the program must be
+  // right on all of them.
+  long Unsettled() const { return unsettled_; }
   // All rows, one per line, for a report when a wait fails.
   std::string Dump() const;
 
@@ -59,8 +70,11 @@ class TerminalModel {
   void ClearCells(int row, int from, int to);
   void MoveTo(int row, int column);
   int Parameter(std::size_t index, int fallback) const;
+  // Counts an operation that needs the row, the column or both known.
+  void Needs(bool row, bool column);
 
   Wrap wrap_;
+  Newline lineFeed_;
   std::array<std::array<char, kColumns>, kRows> cells_;
   int row_ = 0;
   int column_ = 0;
@@ -71,8 +85,14 @@ class TerminalModel {
   int savedRow_ = 0;
   int savedColumn_ = 0;
   char lastPrinted_ = ' ';
+  bool afterCharacter_ = false;  // the last byte was a printed character
+  // Whether the row and the column are known since the last character in
+  // the last column.
+  bool rowSettled_ = true;
+  bool columnSettled_ = true;
   long bells_ = 0;
   long unknown_ = 0;
+  long unsettled_ = 0;
 
   State state_ = State::Ground;
   std::string parameters_;  // of the CSI sequence being read

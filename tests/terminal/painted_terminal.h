@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 #include "support/terminal_model.h"
@@ -15,29 +16,71 @@
 
 namespace kal::test {
 
-// The kinds of terminal the painter meets, as the model plays them.
+// The kinds of terminal the painter meets: the strings of their entries
+// (those of xterm-256color, tmux-256color and screen as terminfo has them,
+// which the strings' own test checks against the entries), and what the
+// model plays of what the entries leave open.
 struct TerminalKind {
   const char* name;
   TerminalModel::Wrap wrap;
-  bool erases;  // has an erase to the end of the row
+  TerminalModel::Newline lineFeed;
+  bool erasesRest;  // el
+  bool moves;       // relative moves, hpa and vpa, cr and home
+  bool repeats;     // rep, and ech to erase cells
+  const char* up1;
+  const char* down1;
 };
 inline constexpr TerminalKind kTerminalKinds[] = {
-    {"wraps after the last column (am, xenl)", TerminalModel::Wrap::kPending, true},
-    {"wraps at the last column (am without xenl)", TerminalModel::Wrap::kImmediate, true},
-    {"never wraps (no am)", TerminalModel::Wrap::kNone, true},
-    {"cannot erase a row's end", TerminalModel::Wrap::kPending, false},
-    {"wraps at the last column and cannot erase", TerminalModel::Wrap::kImmediate, false},
+    {"xterm-256color", TerminalModel::Wrap::kPending, TerminalModel::Newline::kKeepsColumn, true, true, true, "\x1b[A", "\n"},
+    {"tmux-256color", TerminalModel::Wrap::kPending, TerminalModel::Newline::kKeepsColumn, true, true, false, "\x1bM", "\n"},
+    // screen's strings are tmux-256color's; its line feeds return here.
+    {"screen", TerminalModel::Wrap::kPending, TerminalModel::Newline::kReturns, true, true, false, "\x1bM", "\n"},
+    {"only cup and el, wrapping at the last column (am without xenl)", TerminalModel::Wrap::kImmediate,
+     TerminalModel::Newline::kKeepsColumn, true, false, false, "", ""},
+    {"only cup and el, never wrapping (no am)", TerminalModel::Wrap::kNone, TerminalModel::Newline::kKeepsColumn, true,
+     false, false, "", ""},
+    {"only cup", TerminalModel::Wrap::kPending, TerminalModel::Newline::kKeepsColumn, false, false, false, "", ""},
+    {"only cup, wrapping at the last column", TerminalModel::Wrap::kImmediate, TerminalModel::Newline::kKeepsColumn, false,
+     false, false, "", ""},
+    {"every string, line feeds that return, wrapping at the last column", TerminalModel::Wrap::kImmediate,
+     TerminalModel::Newline::kReturns, true, true, true, "\x1b[A", "\n"},
+    {"every string, down without a line feed, never wrapping", TerminalModel::Wrap::kNone,
+     TerminalModel::Newline::kKeepsColumn, true, true, true, "\x1b[A", "\x1b[B"},
 };
 
-// The strings of an ANSI terminal of that kind, as the model reads them.
+// The strings of a terminal of that kind, in the form the strings' loader
+// gives them.
 inline terminal::TerminalStrings AnsiStrings(const TerminalKind& kind) {
   terminal::TerminalStrings strings;
+  const auto csi = [](int n, const char* final) { return "\x1b[" + std::to_string(n) + final; };
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       strings.moves.push_back("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
     }
   }
-  if (kind.erases) strings.eraseRest = "\x1b[K";
+  const auto counted = [&](bool has, int most, const char* final) {
+    std::vector<std::string> out(static_cast<std::size_t>(most));
+    for (int n = 1; n <= most && has; ++n) out[static_cast<std::size_t>(n - 1)] = csi(n, final);
+    return out;
+  };
+  strings.right = counted(kind.moves, Screen::kColumns - 1, "C");
+  strings.left = counted(kind.moves, Screen::kColumns - 1, "D");
+  strings.down = counted(kind.moves, Screen::kRows - 1, "B");
+  strings.up = counted(kind.moves, Screen::kRows - 1, "A");
+  strings.toColumn = counted(kind.moves, Screen::kColumns, "G");
+  strings.toRow = counted(kind.moves, Screen::kRows, "d");
+  strings.eraseCells = counted(kind.repeats, Screen::kColumns, "X");
+  if (kind.moves) {
+    strings.right1 = "\x1b[C";
+    strings.left1 = "\b";
+    strings.up1 = kind.up1;
+    strings.down1 = kind.down1;
+    strings.lineStart = "\r";
+    strings.home = "\x1b[H";
+  }
+  strings.repeats.resize(Screen::kColumns);
+  for (int n = 1; n <= Screen::kColumns && kind.repeats; ++n) strings.repeats[n - 1] = {"A" + csi(n - 1, "b"), 0};
+  if (kind.erasesRest) strings.eraseRest = "\x1b[K";
   strings.lastCellScrolls = kind.wrap == TerminalModel::Wrap::kImmediate;
   strings.leaveScreen = "\x1b[?1049l";
   strings.canMove = strings.canClear = true;
@@ -47,7 +90,7 @@ inline terminal::TerminalStrings AnsiStrings(const TerminalKind& kind) {
 class PaintedTerminal {
  public:
   explicit PaintedTerminal(const TerminalKind& kind)
-      : strings_(AnsiStrings(kind)), painter_(strings_), model_(kind.wrap) {}
+      : strings_(AnsiStrings(kind)), painter_(strings_), model_(kind.wrap, kind.lineFeed) {}
 
   // Shows `screen` as the terminal platform does: the rows changed since
   // the screen was last shown, all of them the first time.
@@ -88,7 +131,8 @@ class PaintedTerminal {
       return "cursor at " + std::to_string(model_.CursorRow() + 1) + "," + std::to_string(model_.CursorColumn() + 1) +
              ", expected " + std::to_string(screen.CursorRow()) + "," + std::to_string(screen.VisibleCursorColumn());
     }
-    if (model_.Unknown() != 0) return "the model met a sequence it does not know";
+    if (model_.Unknown() != 0) return "the model met a sequence it does not know\n" + model_.Dump();
+    if (model_.Unsettled() != 0) return "a show relied on where a character in the last column left the cursor";
     return "";
   }
 
@@ -105,13 +149,20 @@ class PaintedTerminal {
 // One step of a random session on the screen, each choice made by
 // `pick(n)`, which returns a number from 0 to n - 1: the prints, moves,
 // breaks, tabs, scrolls and clears the games make, with texts rich in
-// blanks so that rows end blank from many points, and places near the
-// screen's last row and last column often, where the terminals differ.
+// blanks so that rows end blank from many points, runs of one character
+// (borders, blanked stretches) long enough to repeat or erase, and places
+// near the screen's last row and last column often, where the terminals
+// differ.
 template <typename Pick>
 void RandomStep(Screen& screen, Pick&& pick) {
   const auto text = [&] {
     std::string out(static_cast<std::size_t>(pick(2) == 0 ? pick(12) : pick(90)), ' ');
-    for (char& c : out) c = pick(3) == 0 ? ' ' : static_cast<char>(0x21 + pick(0x7e - 0x21 + 1));
+    if (pick(4) == 0) {
+      const char c = pick(2) == 0 ? ' ' : static_cast<char>(0x21 + pick(0x7e - 0x21 + 1));
+      for (std::size_t i = 0; i < out.size(); ++i) out[i] = pick(16) == 0 ? '.' : c;
+    } else {
+      for (char& c : out) c = pick(3) == 0 ? ' ' : static_cast<char>(0x21 + pick(0x7e - 0x21 + 1));
+    }
     return out;
   };
   const auto row = [&] { return pick(3) == 0 ? Screen::kRows - pick(2) : 1 + pick(Screen::kRows); };

@@ -62,33 +62,66 @@ TEST(Painter, TheBottomRightCellIsWrittenUnlessItWouldScrollTheScreen) {
   }
 }
 
-// The bytes of a few shows, as they go to the terminal: the changed
-// stretch of each row and nothing more, an erase for a row's blank end, the
-// cursor moved only when it is not already where the screen has it.
-TEST(Painter, AShowWritesOnlyTheChangedStretchOfEachRow) {
-  PaintedTerminal terminal(kTerminalKinds[0]);
-  Screen screen;
-  EXPECT_EQ(terminal.Show(screen), "");  // a blank screen over a blank terminal
-  struct Step {
+// The bytes of the shows the games make most, on xterm-256color, on
+// tmux-256color and on an entry with only cup and el: each change reached
+// the cheapest way the entry offers, and never by a string it lacks.
+TEST(Painter, EachChangeTakesTheCheapestWayTheEntryOffers) {
+  struct Case {
     const char* what;
+    void (*before)(Screen&);
     void (*change)(Screen&);
-    const char* bytes;
+    std::string bytes[3];  // xterm-256color, tmux-256color, only cup and el
   };
-  const Step steps[] = {
-      {"a text, the cursor after it", [](Screen& s) { s.MoveCursor(3, 5); s.PrintText("HELLO WORLD", false); },
-       "\x1b[3;5HHELLO WORLD"},
-      {"nothing changed", [](Screen&) {}, ""},
-      {"the row's end blanked", [](Screen& s) { s.MoveCursor(3, 10); s.PrintText("      ", false); },
-       "\x1b[3;11H\x1b[K\x1b[3;16H"},
-      {"one cell inside", [](Screen& s) { s.SetCell(3, 6, 'A'); }, "\x1b[3;6HA\x1b[3;16H"},
-      {"two rows", [](Screen& s) { s.MoveCursor(1, 1); s.PrintText("AB", false); s.MoveCursor(25, 1); },
-       "\x1b[1;1HAB\x1b[25;1H"},
+  const Case cases[] = {
+      {"nothing changed", [](Screen& s) { s.PrintText("HELLO", false); }, [](Screen&) {}, {"", "", ""}},
+      {"a Backspace in the line editor: back, a blank, back",
+       [](Screen& s) { s.MoveCursor(12, 1); s.PrintText("  ? 5", false); },
+       [](Screen& s) { s.MoveCursor(12, 5); s.PrintText(" ", false); s.MoveCursor(12, 5); },
+       {"\b \b", "\b \b", "\x1b[12;5H\x1b[K"}},
+      {"the menu's prompt blanked: up, the row erased from its start, down",
+       [](Screen& s) { s.MoveCursor(19, 25); s.PrintText("INPUT GAME CHOICE NUMBER", true); },
+       [](Screen& s) { s.MoveCursor(19, 25); s.PrintText("                        ", true); },
+       {"\x1b[A\x1b[K\n", "\x1bM\x1b[K\n", "\x1b[19;1H\x1b[K\x1b[20;1H"}},
+      {"the prompt shown again: up and right (or the place named), back by a return and a line feed",
+       [](Screen& s) { s.MoveCursor(20, 1); },
+       [](Screen& s) { s.MoveCursor(19, 25); s.PrintText("INPUT GAME CHOICE NUMBER", true); },
+       {"\x1b[19;25HINPUT GAME CHOICE NUMBER\r\n", "\x1bM\x1b[24CINPUT GAME CHOICE NUMBER\r\n",
+        "\x1b[19;25HINPUT GAME CHOICE NUMBER\x1b[20;1H"}},
+      {"cells written again where that is cheaper than a move: from the row's start, and between changes",
+       [](Screen& s) { s.MoveCursor(5, 1); s.PrintText("ABCDEFGHIJ", false); },
+       [](Screen& s) { s.SetCell(5, 3, 'c'); s.SetCell(5, 6, 'f'); },
+       {"\rABcDEf\x1b[4C", "\rABcDEf\x1b[4C", "\x1b[5;3HcDEfGHIJ"}},
+      {"a digit and the end of a row: the cells between skipped",
+       [](Screen& s) { s.MoveCursor(23, 1); s.PrintText("FIND 54 HIDING QUAIL HORIZONAL? (A-Z) A1", false); },
+       [](Screen& s) {
+         s.SetCell(23, 7, '3');
+         s.MoveCursor(23, 39);
+         s.PrintText("  ", false);
+         s.MoveCursor(23, 39);
+       },
+       {"\x1b[7G3\x1b[31C\x1b[K", "\x1b[7G3\x1b[31C\x1b[K", "\x1b[23;7H3\x1b[23;39H\x1b[K"}},
+      {"a border: one star repeated where the entry can repeat",
+       [](Screen&) {},
+       [](Screen& s) { s.MoveCursor(2, 2); s.PrintText(std::string(78, '*'), false); s.MoveCursor(3, 1); },
+       {"\n *\x1b[77b\r\n", "\n " + std::string(78, '*') + "\r\n",
+        "\x1b[2;2H" + std::string(78, '*') + "\x1b[3;1H"}},
+      {"after the last column only a move that names the place",
+       [](Screen&) {},
+       [](Screen& s) { s.SetCell(3, 80, 'X'); s.SetCell(4, 1, 'Y'); s.MoveCursor(4, 2); },
+       {"\x1b[3;80HX\x1b[4;1HY", "\x1b[3;80HX\x1b[4;1HY", "\x1b[3;80HX\x1b[4;1HY"}},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.change(screen);
-    EXPECT_EQ(terminal.Show(screen), step.bytes);
-    EXPECT_EQ(terminal.Difference(screen), "");
+  const std::size_t kinds[] = {0, 1, 3};
+  for (const Case& c : cases) {
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+      SCOPED_TRACE(std::string(c.what) + " on " + kTerminalKinds[kinds[k]].name);
+      PaintedTerminal terminal(kTerminalKinds[kinds[k]]);
+      Screen screen;
+      c.before(screen);
+      terminal.Show(screen);
+      c.change(screen);
+      EXPECT_EQ(terminal.Show(screen), c.bytes[k]);
+      EXPECT_EQ(terminal.Difference(screen), "");
+    }
   }
 }
 

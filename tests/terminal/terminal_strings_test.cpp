@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "terminal/painted_terminal.h"
+
 namespace kal::terminal {
 namespace {
 
@@ -98,6 +100,74 @@ TEST_F(EntryTest, TheStringsOfRealEntries) {
     EXPECT_EQ(strings.lastCellScrolls, c.lastCellScrolls);
     EXPECT_EQ(strings.leaveScreen, c.leaveScreen);
     del_curterm(cur_term);
+  }
+}
+
+// The painter's tests play xterm-256color, tmux-256color and screen with
+// strings of their own: they are the entries' own, string for string.
+TEST_F(EntryTest, ThePainterIsTestedWithTheStringsOfTheRealEntries) {
+  for (const auto& kind : test::kTerminalKinds) {
+    const std::string term = kind.name;
+    if (term != "xterm-256color" && term != "tmux-256color" && term != "screen") continue;
+    SCOPED_TRACE(term);
+    if (!Load(kind.name)) GTEST_SKIP() << "no terminfo entry " << term;
+    const TerminalStrings real = LoadTerminalStrings();
+    const TerminalStrings played = test::AnsiStrings(kind);
+    EXPECT_EQ(real.moves, played.moves);
+    EXPECT_EQ(real.eraseRest, played.eraseRest);
+    EXPECT_EQ(real.eraseCells, played.eraseCells);
+    EXPECT_EQ(real.right, played.right);
+    EXPECT_EQ(real.left, played.left);
+    EXPECT_EQ(real.down, played.down);
+    EXPECT_EQ(real.up, played.up);
+    EXPECT_EQ(real.right1, played.right1);
+    EXPECT_EQ(real.left1, played.left1);
+    EXPECT_EQ(real.down1, played.down1);
+    EXPECT_EQ(real.up1, played.up1);
+    EXPECT_EQ(real.toColumn, played.toColumn);
+    EXPECT_EQ(real.toRow, played.toRow);
+    EXPECT_EQ(real.lineStart, played.lineStart);
+    EXPECT_EQ(real.home, played.home);
+    ASSERT_EQ(real.repeats.size(), played.repeats.size());
+    for (std::size_t i = 0; i < real.repeats.size(); ++i) {
+      EXPECT_EQ(real.repeats[i].text, played.repeats[i].text) << i + 1;
+      EXPECT_EQ(real.repeats[i].at, played.repeats[i].at) << i + 1;
+    }
+    EXPECT_EQ(real.lastCellScrolls, played.lastCellScrolls);
+    del_curterm(cur_term);
+  }
+}
+
+// A repeat is taken only where the character stands once, in one place:
+// the painter puts it there; any other repeat is left unused.
+TEST_F(EntryTest, ARepeatWhoseCharacterIsNotInOnePlaceIsNotUsed) {
+  struct Case {
+    const char* rep;
+    const char* fiveTimes;  // of "A"
+    std::size_t at;
+  };
+  const Case cases[] = {
+      {"%p1%c\\E[%p2%{1}%-%db", "A\x1b[4b", 0},
+      {"\\E[%p2%d;%p1%dr", "", 0},           // the character as a number
+      {"%p1%c%p1%c\\E[%p2%db", "", 0},       // twice
+      {"\\E[%p2%dr%p1%c$<5>", "\x1b[5rA", 4},  // last, and padded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rep);
+    if (!Compile(std::string("kal-rep|a repeat,\n\tam, cols#80, lines#25, cup=\\E[%i%p1%d;%p2%dH, rep=") + c.rep +
+                 ",\n") ||
+        !Load("kal-rep")) {
+      GTEST_SKIP() << "tic could not compile the test's entry";
+    }
+    const TerminalStrings strings = LoadTerminalStrings();
+    ASSERT_EQ(strings.repeats.size(), static_cast<std::size_t>(TerminalStrings::kColumns));
+    EXPECT_EQ(strings.repeats[4].text, c.fiveTimes);
+    EXPECT_EQ(strings.repeats[4].at, c.at);
+    EXPECT_EQ(strings.eraseCells[4], "");
+    EXPECT_EQ(strings.right[4], "");
+    del_curterm(cur_term);
+    std::filesystem::remove_all(directory_);
+    directory_.clear();
   }
 }
 
