@@ -6,22 +6,25 @@ var kalKeys = (function () {
   var EXTENDED = 256;
   var UNKNOWN = EXTENDED + 0;  // an extended key no prompt gives a function
 
-  var control = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+  // The tables are looked up by the browser's own key names: their keys are
+  // quoted, so that a minifier that renames properties keeps them as the
+  // browser spells them.
+  var control = { 'Enter': 13, 'Escape': 27, 'Backspace': 8, 'Tab': 9 };
   var extended = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-    F11: 133, F12: 134,
+    'ArrowUp': 72, 'ArrowDown': 80, 'ArrowLeft': 75, 'ArrowRight': 77,
+    'Home': 71, 'End': 79, 'PageUp': 73, 'PageDown': 81, 'Insert': 82, 'Delete': 83,
+    'F1': 59, 'F2': 60, 'F3': 61, 'F4': 62, 'F5': 63, 'F6': 64, 'F7': 65, 'F8': 66, 'F9': 67, 'F10': 68,
+    'F11': 133, 'F12': 134,
     // The keypad's middle key with Num Lock off: a terminal sends a
     // sequence for it that names no key the games know.
-    Clear: 0,
+    'Clear': 0,
   };
   // Ctrl with the cursor keys, as the PC keyboard codes them. Ctrl+Page Up
   // and Ctrl+Page Down are left to the browser, which changes tabs with them.
-  var withCtrl = { ArrowLeft: 115, ArrowRight: 116, End: 117, Home: 119, ArrowUp: 141, ArrowDown: 145 };
+  var withCtrl = { 'ArrowLeft': 115, 'ArrowRight': 116, 'End': 117, 'Home': 119, 'ArrowUp': 141, 'ArrowDown': 145 };
   // Reload, full screen and the developer tools keep their browser action;
   // the program sees the key all the same, as a terminal would pass it on.
-  var browserKeeps = { F5: true, F11: true, F12: true };
+  var browserKeeps = { 'F5': true, 'F11': true, 'F12': true };
 
   function taken(code, key) {
     return { 'code': code, 'prevent': !browserKeeps[key] };
