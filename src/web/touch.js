@@ -68,7 +68,8 @@ var kalTouch = (function () {
     var key = element(parent, 'button', className, text);
     key.type = 'button';
     key.value = String(value);
-    if (columns) key.style.gridColumn = 'span ' + columns;
+    // Quoted: the Closure compiler's own list of style names lacks it.
+    if (columns) key.style['gridColumn'] = 'span ' + columns;
     return key;
   }
 
