@@ -481,5 +481,8 @@ var kalPage = (function () {
   };
 })();
 window['kalPage'] = kalPage;
+// The tests reach the program's key entry through Module, which the Closure
+// compiler would otherwise rename.
+window['Module'] = Module;
 
 Module['onAbort'] = function (what) { kalPage['crashed'](what); };
