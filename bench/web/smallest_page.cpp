@@ -6,8 +6,8 @@
 
 namespace kal {
 
-EM_JS(void, js_show_row, (int row, const char* text), { kalPage.showRow(row, UTF8ToString(text)); });
-EM_JS(void, js_wait_key, (), { return Asyncify.handleSleep(function(wakeUp) { kalPage.waitKey(wakeUp); }); });
+EM_JS(void, js_show_row, (int row, const char* text), { kalPage["showRow"](row, UTF8ToString(text)); });
+EM_JS(void, js_wait_key, (), { return Asyncify.handleSleep(function(wakeUp) { kalPage["waitKey"](wakeUp); }); });
 
 int key = 0;
 
