@@ -15,6 +15,15 @@ command -v em++ >/dev/null || {
 # Debian installs emscripten's JavaScript helpers (acorn) under
 # /usr/share/nodejs, which a Node from elsewhere does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+command -v java >/dev/null || {
+  echo "java not found: install the Debian package default-jre-headless (it runs the Closure compiler)" >&2
+  exit 1
+}
+[ -f "$root/node_modules/google-closure-compiler-java/compiler.jar" ] || {
+  echo "the Closure compiler is not installed: run npm ci in $root" >&2
+  exit 1
+}
+export EM_CLOSURE_COMPILER=$root/src/web/closure-compiler
 
 sources=()
 for source in "$root"/src/console/*.cpp "$root"/src/shell/*.cpp "$root"/src/games/*.cpp "$root"/src/web/*.cpp; do
@@ -37,18 +46,21 @@ mkdir -p "$(dirname "$output")"
 #   which emscripten's exception wrappers call back into the program (a
 #   call that may throw past a catch or a destructor goes out through them;
 #   the run-time assertions stop at a wait that unwinds through a plain
-#   thunk). Left to itself Asyncify instruments the
-#   C and C++ libraries too, which never wait. Another build of
-#   KAL_WEB_SOURCES keeps its waiting functions in namespace kal or in main.
+#   thunk). Left to itself Asyncify instruments the C and C++ libraries
+#   too, which never wait. Another build of KAL_WEB_SOURCES keeps its
+#   waiting functions in namespace kal or in main.
 # - emmalloc: the smaller allocator; the program allocates little.
 # - The wasm, held in the page as base64, is decoded and compiled at once
 #   instead of fetched from its own data: URI, a wait of its own at start
 #   (the first row shows about 20 ms sooner).
+# - The Closure compiler minifies the script and renames its properties;
+#   the names the page's scripts share with the program and the tests are
+#   quoted there (page.js says which).
 # - MINIFY_HTML is off: its htmlmin step fails under a Python other than
 #   Debian's, and the page is mostly the program anyway.
 em++ -std=c++20 -Oz -flto -fexceptions -I"$root/src" "${sources[@]}" \
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" "-sASYNCIFY_ONLY=['main','kal::*','dynCall_*','legalstub\$dynCall_*']" \
-  -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0 \
+  -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0 --closure 1 \
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=['_main','_kal_web_key'] \
   --shell-file "$root/src/web/shell.html" \
   --pre-js "$root/src/web/keymap.js" --pre-js "$root/src/web/page.js" --pre-js "$root/src/web/touch.js" \
