@@ -41,7 +41,9 @@ int Painter::Steps(const std::vector<std::string>& counted, const std::string& o
   return std::min(all, each);
 }
 
-bool Painter::Feeds() const { return strings_.down1.find('\n') != std::string::npos; }
+bool Painter::Feeds() const {
+  return !strings_.lineFeedKeepsColumn && strings_.down1.find('\n') != std::string::npos;
+}
 
 int Painter::RepeatCost(int count) const {
   return count <= static_cast<int>(strings_.repeats.size()) ? Length(strings_.repeats[count - 1].text) : kNever;
@@ -51,7 +53,9 @@ int Painter::Right(int count, std::string* out) const { return Steps(strings_.ri
 
 int Painter::Across(int from, int to, std::string* out) const {
   if (from == to) return 0;
-  const int steps = from < to ? Right(to - from, nullptr) : Steps(strings_.left, strings_.left1, from - to, nullptr);
+  const int steps = from == 0  ? kNever
+                    : from < to ? Right(to - from, nullptr)
+                                : Steps(strings_.left, strings_.left1, from - to, nullptr);
   const int column = LengthAt(strings_.toColumn, to);
   const int fromStart = Length(strings_.lineStart) + (to == 1 ? 0 : Right(to - 1, nullptr));
   const int best = std::min({steps, column, fromStart});
@@ -73,7 +77,8 @@ int Painter::Across(int from, int to, std::string* out) const {
 
 int Painter::Upright(int from, int to, std::string* out) const {
   if (from == to) return 0;
-  // A line feed moves down only from the first column (Move takes it so).
+  // A line feed that may return moves down only from the first column
+  // (Move takes it so).
   static const std::string kNone;
   const std::string& down1 = Feeds() ? kNone : strings_.down1;
   const int steps = to > from ? Steps(strings_.down, down1, to - from, nullptr)
@@ -107,8 +112,9 @@ int Painter::Move(Place from, Place to, std::string* out) const {
   if (to.row == 1 && to.column == 1) take(Length(strings_.home), Way::kHome);
   if (from.column == 0) {
     // After a character in the last column terminals differ on where the
-    // cursor stands: only a move that names the place is sure.
-    take(LengthAt(strings_.toRow, to.row) + LengthAt(strings_.toColumn, to.column), Way::kBoth);
+    // cursor stands: only moves that name the row and the column are sure
+    // (a carriage return names the first column).
+    take(LengthAt(strings_.toRow, to.row) + Across(0, to.column, nullptr), Way::kBoth);
   } else {
     take(Upright(from.row, to.row, nullptr) + Across(from.column, to.column, nullptr), Way::kRelative);
     if (to.row > from.row && Feeds()) {
@@ -124,11 +130,13 @@ int Painter::Move(Place from, Place to, std::string* out) const {
     case Way::kHome: *out += strings_.home; break;
     case Way::kBoth:
       *out += strings_.toRow[to.row - 1];
-      *out += strings_.toColumn[to.column - 1];
+      Across(0, to.column, out);
       break;
     case Way::kRelative:
-      Upright(from.row, to.row, out);
+      // The two are independent; across first, so that a carriage return
+      // comes before its line feed.
       Across(from.column, to.column, out);
+      Upright(from.row, to.row, out);
       break;
     case Way::kFeed:
       if (from.column != 1) *out += strings_.lineStart;

@@ -1,12 +1,13 @@
 // Brings the terminal from the rows it shows to the rows of a new screen,
 // in the bytes of one write, and as few of them as the terminal's strings
 // allow: the changed rows from the top, each from left to right, every
-// changed stretch reached by the cheapest way the entry offers (an absolute
-// or relative move, a carriage return, a line feed from the first column,
-// a backspace, or writing over cells that stay as they are), written as it
-// is or as a repeat of one character, its blanks erased where an erase is
-// shorter, and the cursor placed where the screen has it. Pure: it knows
-// the terminal only by its strings and writes nothing itself.
+// changed stretch reached by the cheapest way the entry offers (an
+// absolute or relative move, a carriage return, a line feed where the
+// driver leaves it one, a backspace, or writing over cells that stay as
+// they are), written as it is or as a repeat of one character, its blanks
+// erased where an erase is shorter, and the cursor placed where the
+// screen has it. Pure: it knows the terminal only by its strings and
+// writes nothing itself.
 #pragma once
 
 #include <array>
@@ -90,14 +91,16 @@ class Painter {
   // The bytes of the cheapest move from `from` to `to`; appended to `out`
   // unless it is null.
   int Move(Place from, Place to, std::string* out) const;
-  // The same within a row, and within a column.
+  // The same within a row (from column 0: not knowing the column), and
+  // within a column.
   int Across(int from, int to, std::string* out) const;
   int Upright(int from, int to, std::string* out) const;
   int Right(int count, std::string* out) const;
   // The bytes of a move by `count` cells: the counted string, or the one
   // for a single cell `count` times, whichever is shorter.
   static int Steps(const std::vector<std::string>& counted, const std::string& one, int count, std::string* out);
-  // Whether the entry's move down by one is a line feed.
+  // Whether the entry's move down by one is a line feed that the driver
+  // may turn into a carriage return and a line feed.
   bool Feeds() const;
   int RepeatCost(int count) const;
 

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 #include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -113,6 +115,15 @@ TerminalStrings LoadTerminalStrings() {
   strings.lineStart = Unpadded("cr");
   strings.home = Unpadded("home");
   strings.repeats = Repeats();
+  // Output processing may add a carriage return to each line feed, or
+  // turn a carriage return into a line feed or drop it in the first
+  // column; where the modes cannot be read, only the first is assumed.
+  struct termios modes {};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+    const bool processed = (modes.c_oflag & OPOST) != 0;
+    strings.lineFeedKeepsColumn = !processed || (modes.c_oflag & ONLCR) == 0;
+    if (processed && (modes.c_oflag & (OCRNL | ONOCR)) != 0) strings.lineStart.clear();
+  }
   strings.lastCellScrolls = EntryFlag("am") && !EntryFlag("xenl");
   strings.leaveScreen = Unpadded("rmcup");
   return strings;

@@ -36,13 +36,19 @@ struct TerminalStrings {
   std::vector<std::string> right, left, down, up;
   // The same by one cell (cuf1, cub1, cud1, cuu1). Down is often a line
   // feed, which the terminal's driver may turn into a carriage return and
-  // a line feed: the painter takes it only from the first column.
+  // a line feed (see lineFeedKeepsColumn).
   std::string right1, left1, down1, up1;
+  // The terminal's driver passes a line feed as it is (no onlcr, as
+  // ncurses sets it while the program holds the terminal), so that one
+  // moves down in the same column; otherwise the painter takes a line
+  // feed only from the first column, where both come to the same.
+  bool lineFeedKeepsColumn = false;
   // To a column of the cursor's row (hpa), at index column - 1, and to a
   // row in the cursor's column (vpa), at index row - 1.
   std::vector<std::string> toColumn, toRow;
   // To the first column of the cursor's row (cr), and to the top left
-  // (home).
+  // (home). No carriage return where the driver would change it (ocrnl,
+  // onocr).
   std::string lineStart, home;
   // Writes one character `count` times (rep), at index count - 1 for 1 to
   // kColumns: the string for some character, and where in it that
@@ -72,7 +78,9 @@ struct TerminalStrings {
 // flags * and /, up to the closing ">") is removed; any other "$" stays.
 std::string StripPadding(std::string_view text);
 
-// The strings of the terminfo entry setupterm or newterm made current.
+// The strings of the terminfo entry setupterm or newterm made current,
+// and what the driver of the terminal on standard output does with a line
+// feed and a carriage return, as its modes are set now.
 TerminalStrings LoadTerminalStrings();
 
 // Strips the padding from every string of the current terminfo entry in

@@ -80,6 +80,9 @@ inline terminal::TerminalStrings AnsiStrings(const TerminalKind& kind) {
   }
   strings.repeats.resize(Screen::kColumns);
   for (int n = 1; n <= Screen::kColumns && kind.repeats; ++n) strings.repeats[n - 1] = {"A" + csi(n - 1, "b"), 0};
+  // As the driver is set while the program holds the terminal: where the
+  // model's line feeds return, the painter is told they may.
+  strings.lineFeedKeepsColumn = kind.lineFeed == TerminalModel::Newline::kKeepsColumn;
   if (kind.erasesRest) strings.eraseRest = "\x1b[K";
   strings.lastCellScrolls = kind.wrap == TerminalModel::Wrap::kImmediate;
   strings.leaveScreen = "\x1b[?1049l";

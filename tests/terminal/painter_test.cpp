@@ -85,7 +85,7 @@ TEST(Painter, EachChangeTakesTheCheapestWayTheEntryOffers) {
       {"the prompt shown again: up and right (or the place named), back by a return and a line feed",
        [](Screen& s) { s.MoveCursor(20, 1); },
        [](Screen& s) { s.MoveCursor(19, 25); s.PrintText("INPUT GAME CHOICE NUMBER", true); },
-       {"\x1b[19;25HINPUT GAME CHOICE NUMBER\r\n", "\x1bM\x1b[24CINPUT GAME CHOICE NUMBER\r\n",
+       {"\x1b[19;25HINPUT GAME CHOICE NUMBER\r\n", "\x1b[24C\x1bMINPUT GAME CHOICE NUMBER\r\n",
         "\x1b[19;25HINPUT GAME CHOICE NUMBER\x1b[20;1H"}},
       {"cells written again where that is cheaper than a move: from the row's start, and between changes",
        [](Screen& s) { s.MoveCursor(5, 1); s.PrintText("ABCDEFGHIJ", false); },
@@ -105,10 +105,10 @@ TEST(Painter, EachChangeTakesTheCheapestWayTheEntryOffers) {
        [](Screen& s) { s.MoveCursor(2, 2); s.PrintText(std::string(78, '*'), false); s.MoveCursor(3, 1); },
        {"\n *\x1b[77b\r\n", "\n " + std::string(78, '*') + "\r\n",
         "\x1b[2;2H" + std::string(78, '*') + "\x1b[3;1H"}},
-      {"after the last column only a move that names the place",
+      {"after the last column only moves that name the row and the column: vpa and a return, or cup",
        [](Screen&) {},
        [](Screen& s) { s.SetCell(3, 80, 'X'); s.SetCell(4, 1, 'Y'); s.MoveCursor(4, 2); },
-       {"\x1b[3;80HX\x1b[4;1HY", "\x1b[3;80HX\x1b[4;1HY", "\x1b[3;80HX\x1b[4;1HY"}},
+       {"\x1b[3;80HX\x1b[4d\rY", "\x1b[3;80HX\x1b[4d\rY", "\x1b[3;80HX\x1b[4;1HY"}},
   };
   const std::size_t kinds[] = {0, 1, 3};
   for (const Case& c : cases) {

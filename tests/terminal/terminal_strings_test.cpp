@@ -2,7 +2,9 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <pty.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,44 @@ TEST_F(EntryTest, ARepeatWhoseCharacterIsNotInOnePlaceIsNotUsed) {
     std::filesystem::remove_all(directory_);
     directory_.clear();
   }
+}
+
+// What the driver of the terminal on standard output does with a line
+// feed and a carriage return decides which of them the painter may write.
+TEST_F(EntryTest, TheDriversLineFeedsAndReturnsAreReadFromItsModes) {
+  if (!Load("xterm-256color")) GTEST_SKIP() << "no terminfo entry xterm-256color";
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  struct Case {
+    const char* what;
+    tcflag_t set, clear;
+    bool lineFeedKeepsColumn, carriageReturn;
+  };
+  const Case cases[] = {
+      {"a line feed becomes a return and a line feed", OPOST | ONLCR, OCRNL | ONOCR, false, true},
+      {"as ncurses sets it: a line feed as it is", OPOST, ONLCR | OCRNL | ONOCR, true, true},
+      {"no output processing at all", ONLCR | OCRNL, OPOST, true, true},
+      {"a return becomes a line feed", OPOST | OCRNL, ONLCR, true, false},
+      {"no return in the first column", OPOST | ONOCR, ONLCR, true, false},
+  };
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct termios modes {};
+    ASSERT_EQ(tcgetattr(slave, &modes), 0);
+    modes.c_oflag = (modes.c_oflag | c.set) & ~c.clear;
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
+    dup2(slave, STDOUT_FILENO);
+    const TerminalStrings strings = LoadTerminalStrings();
+    dup2(saved, STDOUT_FILENO);
+    EXPECT_EQ(strings.lineFeedKeepsColumn, c.lineFeedKeepsColumn);
+    EXPECT_EQ(strings.lineStart, c.carriageReturn ? "\r" : "");
+  }
+  close(saved);
+  close(slave);
+  close(master);
+  del_curterm(cur_term);
 }
 
 // An entry whose every string sleeps: nothing the painter or the emergency
