@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bytes_bench.h"
 #include "engine.h"
 #include "pty_session.h"
 #include "terminal_layer_bench.h"
@@ -293,8 +294,8 @@ void MeasureMenu(const std::string& program, const std::string& term) {
     total += blink.bytesAt[i] - blink.bytesAt[i - 1];
   }
   Limit("bytes per blink of the menu prompt (show + blank, max of 100)",
-        std::to_string(most) + Format(" (mean %.1f)", static_cast<double>(total) / kBlinkPasses), "<= 64",
-        most <= 64);
+        std::to_string(most) + Format(" (mean %.1f)", static_cast<double>(total) / kBlinkPasses), "<= 45",
+        most <= 45);
 
   const char* cpuName = "CPU at the blinking title menu (100 passes)";
   if (blink.cpuFrom < 0 || blink.cpuTo < 0) {
@@ -589,6 +590,13 @@ int main(int argc, char** argv) {
   try {
     MeasureStart(program, term);
     MeasureMenu(program, term);
+    for (const BytesFigure& f : MeasureBytes(program, term)) {
+      if (f.missing.empty()) {
+        Limit(f.name, f.measured, f.limit, f.pass);
+      } else {
+        Missing(f.name, f.limit, f.missing, nullptr);
+      }
+    }
     MeasureQuail(program, term);
     MeasureLatency(program, term);
     MeasureManna(program, term);
