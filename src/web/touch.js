@@ -255,9 +255,16 @@ var kalTouch = (function () {
     kalPage['fit']();
   }
 
+  // Once the keys show, the help line speaks of them rather than of Ctrl+C
+  // and F6, which a touch screen has no key for.
+  var HELP = 'A digit chooses a game, 0 ends \u00b7 End, tapped twice, ends the program \u00b7 ' +
+      'Keyboard opens the device\'s own keyboard';
+
   function show() {
     if (panels) return;
     build();
+    var help = document.getElementById('help');
+    if (help) help.textContent = HELP;
     touch.hidden = false;
     place();
   }

@@ -160,6 +160,10 @@ test('the keys sit beside or below the whole screen, each at least 44 x 44, at p
       if (viewport === PHONE_SIDEWAYS) assert.ok(m.font >= 10, `${what}: ${m.font} px`);
     }
   }
+  // The help line names the keys on the page, not the keyboard's Ctrl+C.
+  const help = await page.evaluate(() => document.getElementById('help').textContent);
+  assert.match(help, /End, tapped twice, ends the program/);
+  assert.doesNotMatch(help, /Ctrl|F6/);
   await page.close();
 });
 
