@@ -27,7 +27,6 @@ export EM_CLOSURE_COMPILER=$root/src/web/closure-compiler
 
 sources=()
 for source in "$root"/src/console/*.cpp "$root"/src/shell/*.cpp "$root"/src/games/*.cpp "$root"/src/web/*.cpp; do
-  case $source in */terminal_platform.cpp) continue ;; esac
   sources+=("$source")
 done
 # KAL_WEB_SOURCES, a list of files, builds those instead with the very same

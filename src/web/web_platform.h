@@ -1,5 +1,5 @@
 // The platform in a web page: the only C++ that knows the browser, as
-// terminal_platform.cpp is the only code that knows ncurses. The page's
+// src/terminal/ is the only code that knows the terminal. The page's
 // script (page.js) draws the rows it is handed, feeds keys in through
 // kal_web_key and wakes the program's waits; a wait suspends the program
 // (Asyncify), so the page uses no processor while a game waits for a key.
