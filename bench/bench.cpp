@@ -177,9 +177,9 @@ void MeasureStart(const std::string& program, const std::string& term) {
   }
 }
 
-// The bytes the program writes for its title screen and for one pass of
-// the menu's blink, the prompt shown and then blanked: the menu's floor
-// writes these.
+// The bytes the program writes up to a pass of the menu's blink (its
+// title screen, the prompt's first show and blank) and for that pass, the
+// prompt shown and then blanked: the menu's floor writes these.
 struct MenuBytes {
   std::string title;
   std::string shown;
@@ -205,7 +205,10 @@ bool CaptureMenu(PtySession& session, MenuBytes* bytes, Clock::time_point* shown
       },
       seconds(5));
   if (!done) return false;
-  *bytes = {segments[0], segments[3], segments[4]};
+  // The floor writes everything before the pass it repeats first, so that
+  // it starts that pass on the program's very screen and cursor: a show's
+  // bytes may move the cursor from where the show before left it.
+  *bytes = {segments[0] + segments[1] + segments[2], segments[3], segments[4]};
   return true;
 }
 
