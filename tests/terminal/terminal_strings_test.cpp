@@ -178,7 +178,7 @@ TEST_F(EntryTest, ARepeatWhoseCharacterIsNotInOnePlaceIsNotUsed) {
 TEST_F(EntryTest, TheDriversLineFeedsAndReturnsAreReadFromItsModes) {
   if (!Load("xterm-256color")) GTEST_SKIP() << "no terminfo entry xterm-256color";
   int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal to be had";
   struct Case {
     const char* what;
     tcflag_t set, clear;
