@@ -1,6 +1,6 @@
 # Suspended in the middle of a game, by Ctrl+Z or by SIGTSTP from outside,
 # the program stops with the terminal's modes given back as they were, and
-# "fg" brings the game back exactly as it was left. The program runs as a
+# "fg" brings the game back exactly as it was left, its cursor showing. The program runs as a
 # job of a shell with job control: only there can it stop at all (without
 # one its process group is orphaned and the kernel drops its stop). The
 # shell is not interactive, so it leaves the terminal's modes alone and
@@ -26,6 +26,10 @@ e2e_send 3
 e2e_wait_for "ARE YOU READY TO BEGIN GAME?"
 sleep 0.3
 game=$(e2e_screen)
+# The program shows the PC's cursor throughout; a terminal that hides it
+# would leave the player typing blind.
+cursor_shown() { [ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ]; }
+cursor_shown || e2e_fail "the cursor is hidden in the game"
 
 stop=0
 for suspend in C-z TSTP; do
@@ -42,6 +46,7 @@ for suspend in C-z TSTP; do
   e2e_wait_for "ARE YOU READY TO BEGIN GAME?"
   sleep 0.3
   [ "$(e2e_screen)" = "$game" ] || e2e_fail "$suspend: after fg the screen is not the game's as it was left"
+  cursor_shown || e2e_fail "$suspend: after fg the cursor is hidden"
 done
 
 # The game goes on from where it stopped, and ends as usual.
