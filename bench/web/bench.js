@@ -196,8 +196,10 @@ function smallestPage() {
 function sizes() {
   const bytes = fs.readFileSync(page);
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
-  report('page size', kilobytes(bytes.length), 'at most 300 KB', bytes.length <= 300 * 1024);
-  report('page size gzipped (-9)', kilobytes(gzipped), 'at most 100 KB', gzipped <= 100 * 1024);
+  // The build for size (-Oz, link-time optimization, Asyncify only where
+  // the program waits, emmalloc, Closure) keeps the page this small.
+  report('page size', kilobytes(bytes.length), 'at most 200 KB', bytes.length <= 200 * 1024);
+  report('page size gzipped (-9)', kilobytes(gzipped), 'at most 75 KB', gzipped <= 75 * 1024);
   let smallest;
   try {
     smallest = smallestPage();
