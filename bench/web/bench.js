@@ -4,6 +4,8 @@
 // browser), and the menu's blink. A report, not a test: it prints every
 // figure and exits with 1 when one breaks its limit.
 // Usage: node bench.js [PAGE]
+// KAL_BENCH_ONLY=cpu measures only the whole browsers' figures, the quick
+// round for work on what the page costs while the program waits.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -14,6 +16,7 @@ const { launchEngine, pageUrl, PAGE, ROOT } = require('../../tests/web/browser')
 const { waitForText } = require('../../tests/web/script');
 
 const page = process.argv[2] || PAGE;
+const onlyCpu = process.env.KAL_BENCH_ONLY === 'cpu';
 const PROMPT = 'INPUT GAME CHOICE NUMBER';
 const results = [];
 function report(figure, measured, limit, ok = true) {
@@ -224,64 +227,11 @@ function reportWholeBrowser(name, { atBlank, atWait, atMenu }, limits) {
 }
 
 async function main() {
-  sizes();
+  if (!onlyCpu) sizes();
 
   const chromium = await launchEngine('chromium');
   try {
-    // From navigation to the title's first complete show, and to the
-    // complete title screen with its prompt, which comes after the menu's
-    // first pause.
-    const titles = [];
-    const prompts = [];
-    for (let i = 0; i < 10; ++i) {
-      const tab = await open(chromium);
-      const moments = await tab.evaluate(startMoments);
-      titles.push(moments.title);
-      prompts.push(moments.prompt);
-      await tab.close();
-    }
-    report('navigation to the title\'s first complete show (before the first pause), median of 10',
-      `${median(titles).toFixed(1)} ms`, 'reported');
-    const start = median(prompts);
-    report('navigation to the complete title screen, median of 10', `${start.toFixed(1)} ms`, 'at most 500 ms', start <= 500);
-
-    // A keydown to its echo, in the line editor: a digit, then Backspace.
-    const editor = await open(chromium);
-    await editor.press('2');
-    await waitForText(editor, 'INPUT GAME SPEED');
-    const delays = [];
-    for (let i = 0; i < 300; ++i) {
-      await editor.evaluate(() => { window.bench.keys = []; window.bench.echoes = []; });
-      await editor.press(i % 2 === 0 ? '7' : 'Backspace');
-      await editor.page.waitForFunction(() => window.bench.echoes.length > 0, null, { polling: 'raf' });
-      delays.push(await editor.evaluate(() => window.bench.echoes[0] - window.bench.keys[0]));
-    }
-    const echo = median(delays);
-    const echo99 = percentile(delays, 99);
-    report('keydown to its echo in #screen, 300 keys', `median ${echo.toFixed(2)} ms, 99th percentile ${echo99.toFixed(2)} ms`,
-      '5 ms, 20 ms', echo <= 5 && echo99 <= 20);
-    await editor.close();
-
-    // Quail's first question is a key wait; the menu blinks on. One page at
-    // a time, so that the one measured is the one in front; the menu's
-    // blink is timed over its first 100 passes.
-    const waiting = await open(chromium);
-    await waiting.press('3');
-    await waitForText(waiting, 'ARE YOU READY TO BEGIN GAME?');
-    const atWait = await cpuShare(waiting, 10);
-    await waiting.close();
-    report(`CPU at Quail's key wait, over ${atWait.elapsed.toFixed(1)} s`, `${atWait.share.toFixed(2)} %`, 'at most 0.5 %', atWait.share <= 0.5);
-    const menu = await open(chromium);
-    const atMenu = await cpuShare(menu, 10);
-    report(`CPU at the blinking title menu, over ${atMenu.elapsed.toFixed(1)} s`, `${atMenu.share.toFixed(2)} %`, 'at most 2 %', atMenu.share <= 2);
-    await menu.waitFor(() => window.bench.prompts.length > 100, null, { timeout: 90000, polling: 1000 });
-    const blinks = await menu.evaluate(() => window.bench.prompts);
-    const blink = blinks[100] - blinks[0];
-    const drift = (100 * (blink - 60000)) / 60000;
-    report('the menu\'s blink over 100 passes (60,000 units)', `${blink.toFixed(1)} ms, ${drift >= 0 ? '+' : ''}${drift.toFixed(3)} %`,
-      'within 0.5 %', Math.abs(drift) <= 0.5);
-    await menu.close();
-
+    if (!onlyCpu) await mainThreadFigures(chromium);
     // The same page's processes counted from /proc, in the same Chromium.
     if (chromium.pid === undefined) report('whole Chromium at a key wait and at the menu', 'not measured: its process not found', '1 %, 3 %', false);
     else reportWholeBrowser('Chromium', await wholeBrowser(chromium, 10), true);
@@ -302,6 +252,64 @@ async function main() {
     console.log(`bench-web: ${broken.length} figure(s) broke their limit`);
     process.exit(1);
   }
+}
+
+// Chromium's own figures: the start, the echo of a key, the main thread's
+// time while the program waits, and the menu's blink.
+async function mainThreadFigures(chromium) {
+  // From navigation to the title's first complete show, and to the
+  // complete title screen with its prompt, which comes after the menu's
+  // first pause.
+  const titles = [];
+  const prompts = [];
+  for (let i = 0; i < 10; ++i) {
+    const tab = await open(chromium);
+    const moments = await tab.evaluate(startMoments);
+    titles.push(moments.title);
+    prompts.push(moments.prompt);
+    await tab.close();
+  }
+  report('navigation to the title\'s first complete show (before the first pause), median of 10',
+    `${median(titles).toFixed(1)} ms`, 'reported');
+  const start = median(prompts);
+  report('navigation to the complete title screen, median of 10', `${start.toFixed(1)} ms`, 'at most 500 ms', start <= 500);
+
+  // A keydown to its echo, in the line editor: a digit, then Backspace.
+  const editor = await open(chromium);
+  await editor.press('2');
+  await waitForText(editor, 'INPUT GAME SPEED');
+  const delays = [];
+  for (let i = 0; i < 300; ++i) {
+    await editor.evaluate(() => { window.bench.keys = []; window.bench.echoes = []; });
+    await editor.press(i % 2 === 0 ? '7' : 'Backspace');
+    await editor.page.waitForFunction(() => window.bench.echoes.length > 0, null, { polling: 'raf' });
+    delays.push(await editor.evaluate(() => window.bench.echoes[0] - window.bench.keys[0]));
+  }
+  const echo = median(delays);
+  const echo99 = percentile(delays, 99);
+  report('keydown to its echo in #screen, 300 keys', `median ${echo.toFixed(2)} ms, 99th percentile ${echo99.toFixed(2)} ms`,
+    '5 ms, 20 ms', echo <= 5 && echo99 <= 20);
+  await editor.close();
+
+  // Quail's first question is a key wait; the menu blinks on. One page at
+  // a time, so that the one measured is the one in front; the menu's
+  // blink is timed over its first 100 passes.
+  const waiting = await open(chromium);
+  await waiting.press('3');
+  await waitForText(waiting, 'ARE YOU READY TO BEGIN GAME?');
+  const atWait = await cpuShare(waiting, 10);
+  await waiting.close();
+  report(`CPU at Quail's key wait, over ${atWait.elapsed.toFixed(1)} s`, `${atWait.share.toFixed(2)} %`, 'at most 0.5 %', atWait.share <= 0.5);
+  const menu = await open(chromium);
+  const atMenu = await cpuShare(menu, 10);
+  report(`CPU at the blinking title menu, over ${atMenu.elapsed.toFixed(1)} s`, `${atMenu.share.toFixed(2)} %`, 'at most 2 %', atMenu.share <= 2);
+  await menu.waitFor(() => window.bench.prompts.length > 100, null, { timeout: 90000, polling: 1000 });
+  const blinks = await menu.evaluate(() => window.bench.prompts);
+  const blink = blinks[100] - blinks[0];
+  const drift = (100 * (blink - 60000)) / 60000;
+  report('the menu\'s blink over 100 passes (60,000 units)', `${blink.toFixed(1)} ms, ${drift >= 0 ? '+' : ''}${drift.toFixed(3)} %`,
+    'within 0.5 %', Math.abs(drift) <= 0.5);
+  await menu.close();
 }
 
 main().catch((error) => {

@@ -41,10 +41,23 @@ var kalPage = (function () {
   // The zoom the page opened at: zooming in from there enlarges the screen
   // past the window, as zoom does to any page, instead of fitting it again.
   var openingRatio = window.devicePixelRatio || 1;
-  // The PC cursor's blink: on and off for 530 ms each, steady for a player
-  // who asks for less motion.
-  var BLINK_MS = 530;
-  var blinkTimer = 0;
+  // The PC cursor's blink: on and off for BLINK_MS each, steady for a
+  // player who asks for less motion. Each change of the page costs the
+  // browser a frame, and a frame costs about the same whatever changed
+  // (measured as the processor time of all of headless Chromium's
+  // processes: 6 to 8 ms for a step of a 1 px element on an empty page, 9
+  // to 10 ms for a change of a row), so while the program draws, a step
+  // goes with its drawing: with the first Show from BLINK_EARLY_MS before
+  // the step is due to BLINK_LATE_MS after. The menu and the play-again
+  // question redraw their prompts on cycles of 600 and 400 ms, a Show at
+  // least every 400 ms, which a blink of 600 ms each way keeps in step with
+  // from any start. Steps of their own cost the menu 1.2 % of a core (4.9 %
+  // with them, 3.7 % with no blink at all; medians of five 10 s runs); at a
+  // key wait a step comes every 600 ms, not 530 as before, 12 % fewer frames.
+  var BLINK_MS = 600;
+  var BLINK_EARLY_MS = 150;
+  var BLINK_LATE_MS = 200;
+  var blinkTimer = 0, steppedAt = 0, shownAt = -Infinity, blinking = false;
   var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
 
   function setUp() {
@@ -61,11 +74,18 @@ var kalPage = (function () {
     header = document.querySelector('header');
     footer = document.querySelector('footer');
     // The screen's text is its 25 rows joined by line ends; each row is one
-    // text node, of which a Show rewrites only the changed stretch.
+    // text node, of which a Show rewrites only the changed stretch. Each
+    // line end is an element laid out as a block (shell.html), so that
+    // every row is a paragraph of its own: a row's change lays out and
+    // repaints that row alone, not every row below it too. (The rows in
+    // one paragraph, the menu's blinking prompt redrew rows 19 to 25, ten
+    // tiles, and measured 5.8 % of a core for the whole browser at the
+    // menu against 5.2 % so.) The line end's text is "\n", so that the
+    // screen's text, a selection and a copy read as before.
     screen.textContent = '';
     rowNodes = [];
     for (var r = 0; r < ROWS; ++r) {
-      if (r > 0) screen.appendChild(document.createTextNode('\n'));
+      if (r > 0) screen.appendChild(document.createElement('span')).textContent = '\n';
       rowNodes.push(screen.appendChild(document.createTextNode(blank)));
     }
     forgetSpoken();
@@ -141,11 +161,30 @@ var kalPage = (function () {
   }
 
   function blink(on) {
-    clearInterval(blinkTimer);
+    clearTimeout(blinkTimer);
     cursor.classList.remove('off');
-    if (on && !(lessMotion && lessMotion.matches)) {
-      blinkTimer = setInterval(function () { cursor.classList.toggle('off'); }, BLINK_MS);
-    }
+    blinking = on && !(lessMotion && lessMotion.matches);
+    if (blinking) stepLater();
+  }
+
+  function stepLater() {
+    steppedAt = performance.now();
+    var drawing = steppedAt - shownAt < BLINK_MS;
+    blinkTimer = setTimeout(step, drawing ? BLINK_MS + BLINK_LATE_MS : BLINK_MS);
+  }
+
+  function step() {
+    cursor.classList.toggle('off');
+    stepLater();
+  }
+
+  // The program has drawn: a step nearly due, or waiting for this Show, is
+  // taken now, in its frame.
+  function stepWithShow() {
+    shownAt = performance.now();
+    if (!blinking || shownAt - steppedAt < BLINK_MS - BLINK_EARLY_MS) return;
+    clearTimeout(blinkTimer);
+    step();
   }
 
   function placeCursor() {
@@ -177,8 +216,8 @@ var kalPage = (function () {
     }
     if (start === oldEnd && start === newEnd) return;
     node.replaceData(start, oldEnd - start, text.slice(start, newEnd));
-    clearTimeout(speakTimer);
-    speakTimer = setTimeout(speakChanges, SPEAK_AFTER_MS);
+    rowsChanged = true;
+    afterShow();
   }
 
   function showCursor(row, column) {
@@ -187,6 +226,22 @@ var kalPage = (function () {
     placeCursor();
     screen.dataset['cursorRow'] = row;
     screen.dataset['cursorColumn'] = column;
+    afterShow();
+  }
+
+  // Once the program has drawn a Show and waits again (a microtask, no
+  // timer): the blink's step if it is nearly due, and the screen reader's
+  // look at the rows that changed.
+  var showing = false, rowsChanged = false;
+  function afterShow() {
+    if (showing) return;
+    showing = true;
+    Promise.resolve().then(function () {
+      showing = false;
+      stepWithShow();
+      if (rowsChanged) lookLater();
+      rowsChanged = false;
+    });
   }
 
   // ---- What a screen reader is told -------------------------------------
@@ -203,6 +258,7 @@ var kalPage = (function () {
 
   function forgetSpoken() {
     clearTimeout(speakTimer);
+    speakTimer = 0;
     for (var r = 0; r < ROWS; ++r) looked[r] = rowNodes[r].nodeValue;
     said = [];
     typed = 0;
@@ -221,6 +277,30 @@ var kalPage = (function () {
     while (end > start && text.charCodeAt(end - 1) === before.charCodeAt(end - 1)) --end;
     var at = cursorColumn - 1;
     return end - start <= typed && start <= at && end >= at - typed;
+  }
+
+  // A change with nothing new in it (a row gone blank, words that come back
+  // as they were said: the menu's blinking prompt) is looked at at once,
+  // saying nothing, touching nothing and setting no timer; anything else
+  // waits until the screen is still. (A timer at each blink of the menu,
+  // three a second, cost it 0.2 to 0.4 % of a core.)
+  function lookLater() {
+    if (!speakTimer && !anyNews()) {
+      speakChanges();
+      return;
+    }
+    clearTimeout(speakTimer);
+    speakTimer = setTimeout(speakChanges, SPEAK_AFTER_MS);
+  }
+
+  function anyNews() {
+    for (var r = 0; r < ROWS; ++r) {
+      var text = rowNodes[r].nodeValue;
+      if (text === looked[r]) continue;
+      var words = wordsOf(text);
+      if (words && words !== said[r]) return true;
+    }
+    return false;
   }
 
   function speakChanges() {
