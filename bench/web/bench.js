@@ -17,6 +17,8 @@ const { waitForText } = require('../../tests/web/script');
 
 const page = process.argv[2] || PAGE;
 const onlyCpu = process.env.KAL_BENCH_ONLY === 'cpu';
+// The whole browser's figures: each the median of this many 10 s windows.
+const WINDOWS = 3;
 const PROMPT = 'INPUT GAME CHOICE NUMBER';
 const results = [];
 function report(figure, measured, limit, ok = true) {
@@ -135,16 +137,28 @@ async function browserShare(pid, seconds) {
   return { share: (100 * used) / CLOCK_TICKS / elapsed, elapsed, processes: after.size };
 }
 
+// The median of `windows` shares over `seconds` each, one after another:
+// the browser's own work comes in bursts (Chromium's interface renderer
+// took 0.2 to 1.8 s of a core in some 5 s, 30 s and 115 s after its start,
+// with nothing but a blank page open), which one window in three may catch
+// but not the median.
+async function medianShare(pid, seconds, windows) {
+  const shares = [];
+  for (let i = 0; i < windows; ++i) shares.push(await browserShare(pid, seconds));
+  const middle = [...shares].sort((a, b) => a.share - b.share)[Math.floor(windows / 2)];
+  return { ...middle, all: shares.map((s) => s.share) };
+}
+
 // The whole browser with a blank page, its own floor; then at a key wait
 // and at the blinking menu, each after a bell, so that the page has made its
 // AudioContext: Quail's hit at A1 rings
 // (after the menu's reseed at program start), and its next question waits
 // for a key; Ctrl+C and Enter then start the program afresh at the menu,
 // the page and its sound kept. A second's settling before each measure.
-async function wholeBrowser(engine, seconds) {
+async function wholeBrowser(engine, seconds, windows) {
   const blank = await engine.open('about:blank');
   await pause(1000);
-  const atBlank = await browserShare(engine.pid, seconds);
+  const atBlank = await medianShare(engine.pid, seconds, windows);
   await blank.close();
   const tab = await open(engine);
   try {
@@ -159,13 +173,13 @@ async function wholeBrowser(engine, seconds) {
       { timeout: 10000, polling: 20 },
     );
     await pause(1000);
-    const atWait = await browserShare(engine.pid, seconds);
+    const atWait = await medianShare(engine.pid, seconds, windows);
     await tab.press('Control+c');
     await tab.waitFor(() => document.body.dataset.state === 'ended', null, { timeout: 10000, polling: 20 });
     await tab.press('Enter');
     await waitForText(tab, PROMPT, 10000);
     await pause(1000);
-    const atMenu = await browserShare(engine.pid, seconds);
+    const atMenu = await medianShare(engine.pid, seconds, windows);
     return { atBlank, atWait, atMenu };
   } finally {
     await tab.close();
@@ -218,12 +232,13 @@ function sizes() {
 
 function reportWholeBrowser(name, { atBlank, atWait, atMenu }, limits) {
   const limit = (figure) => (limits ? `at most ${figure} %` : 'reported');
-  report(`whole ${name} (${atBlank.processes} processes) with a blank page, its floor, over ${atBlank.elapsed.toFixed(1)} s`,
-    `${atBlank.share.toFixed(2)} % of a core`, 'reported');
-  report(`whole ${name} (${atWait.processes} processes) at Quail's key wait after a bell, over ${atWait.elapsed.toFixed(1)} s`,
-    `${atWait.share.toFixed(2)} % of a core`, limit(1), !limits || atWait.share <= 1);
-  report(`whole ${name} (${atMenu.processes} processes) at the blinking title menu after a bell, over ${atMenu.elapsed.toFixed(1)} s`,
-    `${atMenu.share.toFixed(2)} % of a core`, limit(3), !limits || atMenu.share <= 3);
+  const over = ({ all, elapsed }) => `median of ${all.length} windows of ${elapsed.toFixed(1)} s`;
+  const share = ({ share, all }) => `${share.toFixed(2)} % of a core (${all.map((s) => s.toFixed(2)).join(', ')})`;
+  report(`whole ${name} (${atBlank.processes} processes) with a blank page, its floor, ${over(atBlank)}`, share(atBlank), 'reported');
+  report(`whole ${name} (${atWait.processes} processes) at Quail's key wait after a bell, ${over(atWait)}`,
+    share(atWait), limit(1), !limits || atWait.share <= 1);
+  report(`whole ${name} (${atMenu.processes} processes) at the blinking title menu after a bell, ${over(atMenu)}`,
+    share(atMenu), limit(3), !limits || atMenu.share <= 3);
 }
 
 async function main() {
@@ -234,7 +249,7 @@ async function main() {
     if (!onlyCpu) await mainThreadFigures(chromium);
     // The same page's processes counted from /proc, in the same Chromium.
     if (chromium.pid === undefined) report('whole Chromium at a key wait and at the menu', 'not measured: its process not found', '1 %, 3 %', false);
-    else reportWholeBrowser('Chromium', await wholeBrowser(chromium, 10), true);
+    else reportWholeBrowser('Chromium', await wholeBrowser(chromium, 10, WINDOWS), true);
   } finally {
     await chromium.close();
   }
@@ -242,7 +257,7 @@ async function main() {
   // Firefox ESR, the other engine the tests play in, beside it.
   const firefox = await launchEngine('firefox');
   try {
-    reportWholeBrowser('Firefox', await wholeBrowser(firefox, 10), false);
+    reportWholeBrowser('Firefox', await wholeBrowser(firefox, 10, WINDOWS), false);
   } finally {
     await firefox.close();
   }
