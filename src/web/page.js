@@ -54,10 +54,17 @@ var kalPage = (function () {
   // from any start. Steps of their own cost the menu 1.2 % of a core (4.9 %
   // with them, 3.7 % with no blink at all; medians of five 10 s runs); at a
   // key wait a step comes every 600 ms, not 530 as before, 12 % fewer frames.
+  // Once neither the program nor the player has done anything for
+  // BLINK_FOR_MS, the cursor stands shown, as the caret of GTK's programs
+  // and of GNOME's terminal does, until the next Show or key: a blink that
+  // went on for as long as a player thinks would keep the browser drawing
+  // for nothing (the steps alone, on a page of one cursor, cost headless
+  // Chromium 0.8 % of a core above the still page's 0.3 %).
   var BLINK_MS = 600;
   var BLINK_EARLY_MS = 150;
   var BLINK_LATE_MS = 200;
-  var blinkTimer = 0, steppedAt = 0, shownAt = -Infinity, blinking = false;
+  var BLINK_FOR_MS = 10000;
+  var blinkTimer = 0, steppedAt = 0, shownAt = -Infinity, stirredAt = 0, blinking = false;
   var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
 
   function setUp() {
@@ -162,8 +169,10 @@ var kalPage = (function () {
 
   function blink(on) {
     clearTimeout(blinkTimer);
+    blinkTimer = 0;
     cursor.classList.remove('off');
     blinking = on && !(lessMotion && lessMotion.matches);
+    stirredAt = performance.now();
     if (blinking) stepLater();
   }
 
@@ -173,16 +182,27 @@ var kalPage = (function () {
     blinkTimer = setTimeout(step, drawing ? BLINK_MS + BLINK_LATE_MS : BLINK_MS);
   }
 
+  // A step that shows the cursor after a long enough stillness is the last:
+  // the next would come past BLINK_FOR_MS.
   function step() {
-    cursor.classList.toggle('off');
-    stepLater();
+    var shown = !cursor.classList.toggle('off');
+    if (shown && performance.now() - stirredAt >= BLINK_FOR_MS - BLINK_MS) blinkTimer = 0;
+    else stepLater();
+  }
+
+  // A Show or a key: a cursor that stands blinks again, from shown.
+  function stir() {
+    stirredAt = performance.now();
+    if (blinking && !blinkTimer) stepLater();
   }
 
   // The program has drawn: a step nearly due, or waiting for this Show, is
   // taken now, in its frame.
   function stepWithShow() {
     shownAt = performance.now();
-    if (!blinking || shownAt - steppedAt < BLINK_MS - BLINK_EARLY_MS) return;
+    var standing = !blinkTimer;
+    stir();
+    if (standing || !blinking || shownAt - steppedAt < BLINK_MS - BLINK_EARLY_MS) return;
     clearTimeout(blinkTimer);
     step();
   }
@@ -480,7 +500,10 @@ var kalPage = (function () {
       if (codes[i] === BREAK) byBreak = true;
     }
     typed += codes.length;
-    if (codes.length > 0) wake(byBreak);
+    if (codes.length > 0) {
+      stir();
+      wake(byBreak);
+    }
   }
 
   // Keys for the running program, from the keyboard, a paste or the touch

@@ -590,6 +590,47 @@ test('the cursor blinks by steps of a class, twice a cycle, and stands steady fo
   await closePage(page);
 });
 
+// Quail's question takes every key but "y" in silence: nothing is shown,
+// and still the key sets the cursor blinking again.
+test('a cursor left alone stands shown after ten still seconds, and a key sets it blinking again', async () => {
+  const page = await openPage();
+  await page.keyboard.press('3');
+  await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
+  const stillSince = await page.evaluate(() => performance.now());
+  const steps = () =>
+    page.evaluate(
+      (ms) =>
+        new Promise((resolve) => {
+          const cursor = document.getElementById('cursor');
+          const at = [];
+          const observer = new MutationObserver(() => at.push(performance.now()));
+          observer.observe(cursor, { attributes: true, attributeFilter: ['class'] });
+          setTimeout(() => {
+            observer.disconnect();
+            resolve({ at, off: cursor.classList.contains('off') });
+          }, ms);
+        }),
+      12000,
+    );
+  const alone = await steps();
+  const last = alone.at[alone.at.length - 1] - stillSince;
+  assert.ok(alone.at.length >= 10 && last > 8500 && last < 10700 && !alone.off, JSON.stringify({ last, ...alone }));
+  const [again] = await Promise.all([
+    page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const observer = new MutationObserver(() => resolve(true));
+          observer.observe(document.getElementById('cursor'), { attributes: true, attributeFilter: ['class'] });
+          setTimeout(() => resolve(false), 1500);
+        }),
+    ),
+    page.keyboard.press('x'),
+  ]);
+  assert.ok(again, 'the cursor blinks again after a key');
+  assert.match(await page.textContent('#screen'), /ARE YOU READY TO BEGIN GAME\?/);
+  await closePage(page);
+});
+
 test('the Sound switch follows the other tabs of the page', async () => {
   const [first, second] = [await openPage(), await openPage()];
   await first.check('#mute');
