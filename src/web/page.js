@@ -360,10 +360,12 @@ var kalPage = (function () {
 
   // ---- The bell -----------------------------------------------------------
   var audio = null;
-  var soundWanted = false, soundChanging = false, quietTimer = 0;
+  var soundWanted = false, soundChanging = false, quietTimer = 0, heard = false;
 
   function bell() {
-    if (muteSwitch.checked || !audio) return;
+    if (muteSwitch.checked) return;
+    if (!audio && heard) openSound();
+    if (!audio) return;
     // The tone is set at the context's clock; if it waits for the context
     // to run again, it sounds as soon as it does.
     var at = audio.currentTime;
@@ -385,6 +387,11 @@ var kalPage = (function () {
   // context is made at the first key, then kept suspended but while a tone
   // rings, as a running context costs the processor even when silent.
   function makeSound() {
+    heard = true;
+    openSound();
+  }
+
+  function openSound() {
     if (audio) return;
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -400,27 +407,46 @@ var kalPage = (function () {
 
   function wantSound(on) {
     soundWanted = on;
-    settleSound();
+    if (!audio) return;
+    if (!on && soundChanging === 'resuming' && audio.state !== 'running') closeSound();
+    else settleSound();
   }
 
   // One resume or suspend at a time, each settled before the next: where
-  // the context never leaves "suspended" (no sound device) one waits
-  // forever, and a refusal is only a tone not heard.
+  // the context never leaves "suspended" (no sound device) its resume
+  // waits forever, and a refusal is only a tone not heard.
   function settleSound() {
     if (soundChanging || audio.state === 'closed' || (audio.state === 'running') === soundWanted) return;
     var target = soundWanted;
+    var context = audio;
     var change;
     try {
       change = target ? audio.resume() : audio.suspend();
     } catch (e) {
       return;
     }
-    soundChanging = true;
+    soundChanging = target ? 'resuming' : 'suspending';
     var done = function () {
+      if (audio !== context) return;
       soundChanging = false;
       if (soundWanted !== target) settleSound();
     };
     Promise.resolve(change).then(done, done);
+  }
+
+  // A context still waiting to run when the tones are over has found no
+  // sound device; Firefox then keeps its audio graph running on a clock of
+  // its own (2 to 4 % of a core at a key wait). It is closed, and the next
+  // key or bell makes a new one, which tries the device again.
+  function closeSound() {
+    var context = audio;
+    audio = null;
+    soundChanging = false;
+    try {
+      Promise.resolve(context.close()).then(null, function () {});
+    } catch (e) {
+      // closed already
+    }
   }
 
   // ---- Waits and the end --------------------------------------------------

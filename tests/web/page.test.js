@@ -532,6 +532,8 @@ test('the bell\'s tone is shorter than the pause after it; the sound is suspende
   await closePage(page);
 });
 
+// A context whose resume never settles has no sound device to run on: it
+// is closed once the tones are over, and the next key makes a new one.
 test('a resume of the sound that never settles or is refused is asked once at a time and raises nothing', async () => {
   const cases = [
     ['never settles', () => new Promise(() => {})],
@@ -542,8 +544,11 @@ test('a resume of the sound that never settles or is refused is asked once at a 
       spyOnAudio: true,
       init: (answer) => {
         window.resumes = 0;
+        window.contexts = [];
         window.AudioContext.prototype.resume = function () {
           window.resumes += 1;
+          if (!window.contexts.includes(this)) window.contexts.push(this);
+          this.resumes = (this.resumes || 0) + 1;
           return eval(answer)();
         };
       },
@@ -559,8 +564,15 @@ test('a resume of the sound that never settles or is refused is asked once at a 
       await page.waitForFunction((n) => window.tonesStarted === n, rings);
     }
     const resumes = await page.evaluate(() => window.resumes);
-    if (what === 'never settles') assert.equal(resumes, 1, what);
-    else assert.ok(resumes >= 1 && resumes <= 4, `${what}: ${resumes}`);
+    if (what === 'never settles') {
+      const contexts = await page.evaluate(() => window.contexts.map((c) => ({ resumes: c.resumes, state: c.state })));
+      assert.ok(contexts.length >= 2, JSON.stringify(contexts));
+      for (const [i, { resumes: asked, state }] of contexts.entries()) {
+        assert.equal(asked, 1, JSON.stringify(contexts));
+        if (i < contexts.length - 1) assert.equal(state, 'closed', JSON.stringify(contexts));
+      }
+      await page.waitForFunction(() => window.contexts[window.contexts.length - 1].state === 'closed');
+    } else assert.ok(resumes >= 1 && resumes <= 4, `${what}: ${resumes}`);
     await closePage(page);
   }
 });
