@@ -11,6 +11,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { pathToFileURL } = require('url');
 const zlib = require('zlib');
 const { launchEngine, pageUrl, PAGE, ROOT } = require('../../tests/web/browser');
 const { waitForText } = require('../../tests/web/script');
@@ -153,14 +154,16 @@ async function medianShare(pid, seconds, windows) {
 // and at the blinking menu, each after a bell, so that the page has made its
 // AudioContext: Quail's hit at A1 rings
 // (after the menu's reseed at program start), and its next question waits
-// for a key; Ctrl+C and Enter then start the program afresh at the menu,
-// the page and its sound kept. A second's settling before each measure.
+// for a key, the cursor blinking for its first 10 s (measured from 1 s to
+// 11 s) and then standing (measured from 11 s on); Ctrl+C and Enter then start the program afresh at the menu,
+// the page and its sound kept. Last, beside the menu, the page of nothing
+// but its blink. A second's settling before each measure.
 async function wholeBrowser(engine, seconds, windows) {
   const blank = await engine.open('about:blank');
   await pause(1000);
   const atBlank = await medianShare(engine.pid, seconds, windows);
   await blank.close();
-  const tab = await open(engine);
+  let tab = await open(engine);
   try {
     await tab.press('3');
     await waitForText(tab, 'ARE YOU READY TO BEGIN GAME?');
@@ -173,6 +176,7 @@ async function wholeBrowser(engine, seconds, windows) {
       { timeout: 10000, polling: 20 },
     );
     await pause(1000);
+    const atWaitBlinking = await browserShare(engine.pid, seconds);
     const atWait = await medianShare(engine.pid, seconds, windows);
     await tab.press('Control+c');
     await tab.waitFor(() => document.body.dataset.state === 'ended', null, { timeout: 10000, polling: 20 });
@@ -180,9 +184,15 @@ async function wholeBrowser(engine, seconds, windows) {
     await waitForText(tab, PROMPT, 10000);
     await pause(1000);
     const atMenu = await medianShare(engine.pid, seconds, windows);
-    return { atBlank, atWait, atMenu };
-  } finally {
     await tab.close();
+    tab = null;
+    const floor = await engine.open(pathToFileURL(path.join(__dirname, 'blink_floor.html')).href);
+    await pause(1000);
+    const atBlinkFloor = await medianShare(engine.pid, seconds, windows);
+    await floor.close();
+    return { atBlank, atWaitBlinking, atWait, atMenu, atBlinkFloor };
+  } finally {
+    if (tab) await tab.close();
   }
 }
 
@@ -230,15 +240,19 @@ function sizes() {
       `${(gzipped / smallestGzipped).toFixed(2)} times that`, 'reported');
 }
 
-function reportWholeBrowser(name, { atBlank, atWait, atMenu }, limits) {
+function reportWholeBrowser(name, { atBlank, atWaitBlinking, atWait, atMenu, atBlinkFloor }, limits) {
   const limit = (figure) => (limits ? `at most ${figure} %` : 'reported');
   const over = ({ all, elapsed }) => `median of ${all.length} windows of ${elapsed.toFixed(1)} s`;
   const share = ({ share, all }) => `${share.toFixed(2)} % of a core (${all.map((s) => s.toFixed(2)).join(', ')})`;
   report(`whole ${name} (${atBlank.processes} processes) with a blank page, its floor, ${over(atBlank)}`, share(atBlank), 'reported');
-  report(`whole ${name} (${atWait.processes} processes) at Quail's key wait after a bell, ${over(atWait)}`,
+  report(`whole ${name} (${atWaitBlinking.processes} processes) at Quail's key wait after a bell, its first 10 s, the cursor blinking, over ${atWaitBlinking.elapsed.toFixed(1)} s`,
+    `${atWaitBlinking.share.toFixed(2)} % of a core`, 'reported');
+  report(`whole ${name} (${atWait.processes} processes) at Quail's key wait after a bell, from 11 s on, the cursor standing, ${over(atWait)}`,
     share(atWait), limit(1), !limits || atWait.share <= 1);
   report(`whole ${name} (${atMenu.processes} processes) at the blinking title menu after a bell, ${over(atMenu)}`,
     share(atMenu), limit(3), !limits || atMenu.share <= 3);
+  report(`whole ${name} at bench/web/blink_floor.html, a page of nothing but the menu's blink, the floor of any page at the menu, ${over(atBlinkFloor)}`,
+    `${share(atBlinkFloor)}; the page's menu is ${(atMenu.share / atBlinkFloor.share).toFixed(2)} times that`, 'reported');
 }
 
 async function main() {
