@@ -125,8 +125,8 @@ $(WEB_PAGE): $(WEB_SOURCES)
 
 # The page's size beside the smallest page of the same build, its start,
 # echo, idle processor time (the page's and the whole browser's, in Chromium
-# and Firefox) and blink beside their limits, in about two and a half
-# minutes; a report, not a test.
+# and Firefox, beside a page of nothing but the menu's blink) and blink
+# beside their limits, in about five minutes; a report, not a test.
 bench-web: web
 	@test -d node_modules/playwright-core || { echo "playwright-core is not installed: run npm ci" >&2; exit 1; }
 	@test -d node_modules/puppeteer-core || { echo "puppeteer-core is not installed: run npm ci" >&2; exit 1; }
