@@ -360,11 +360,13 @@ var kalPage = (function () {
 
   // ---- The bell -----------------------------------------------------------
   var audio = null;
-  var soundWanted = false, soundChanging = false, quietTimer = 0, heard = false;
+  // soundChanging: false, or the resume or suspend still unsettled.
+  // keyed: a key has come, so that a context made now may run.
+  var soundWanted = false, soundChanging = false, quietTimer = 0, keyed = false;
 
   function bell() {
     if (muteSwitch.checked) return;
-    if (!audio && heard) openSound();
+    if (!audio && keyed) openSound();
     if (!audio) return;
     // The tone is set at the context's clock; if it waits for the context
     // to run again, it sounds as soon as it does.
@@ -387,7 +389,7 @@ var kalPage = (function () {
   // context is made at the first key, then kept suspended but while a tone
   // rings, as a running context costs the processor even when silent.
   function makeSound() {
-    heard = true;
+    keyed = true;
     openSound();
   }
 
