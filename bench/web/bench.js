@@ -155,9 +155,10 @@ async function medianShare(pid, seconds, windows) {
 // AudioContext: Quail's hit at A1 rings
 // (after the menu's reseed at program start), and its next question waits
 // for a key, the cursor blinking for its first 10 s (measured from 1 s to
-// 11 s) and then standing (measured from 11 s on); Ctrl+C and Enter then start the program afresh at the menu,
-// the page and its sound kept. Last, beside the menu, the page of nothing
-// but its blink. A second's settling before each measure.
+// 11 s) and then standing (measured from 11 s on); Ctrl+C and Enter then
+// start the program afresh at the menu, the page and its sound kept. Last,
+// beside the menu, the page of nothing but its blink. A second's settling
+// before each measure.
 async function wholeBrowser(engine, seconds, windows) {
   const blank = await engine.open('about:blank');
   await pause(1000);
