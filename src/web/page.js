@@ -386,8 +386,9 @@ var kalPage = (function () {
   }
 
   // Browsers let sound start only after a gesture of the player's: the
-  // context is made at the first key, then kept suspended but while a tone
-  // rings, as a running context costs the processor even when silent.
+  // context is made at the first key (and made again after closeSound, at
+  // the next key or bell), then kept suspended but while a tone rings, as a
+  // running context costs the processor even when silent.
   function makeSound() {
     keyed = true;
     openSound();

@@ -533,7 +533,8 @@ test('the bell\'s tone is shorter than the pause after it; the sound is suspende
 });
 
 // A context whose resume never settles has no sound device to run on: it
-// is closed once the tones are over, and the next key makes a new one.
+// is closed once the tones are over, and the next key or bell makes a new
+// one.
 test('a resume of the sound that never settles or is refused is asked once at a time and raises nothing', async () => {
   const cases = [
     ['never settles', () => new Promise(() => {})],
