@@ -1,8 +1,9 @@
 // The site `make web` writes beside the one file, and `make serve`, which
 // offers it to the phones and tablets nearby: what it serves and refuses,
-// the addresses it prints, Ctrl+C; the site installable in Chromium and
-// playing with the network gone after one visit; the one file opened from
-// disk asking for nothing. Run by run.sh, which builds the site beside
+// the addresses it prints, Ctrl+C; the site installable in Chromium,
+// playing there and in Firefox with the server gone after one visit, and
+// a new build reaching a player who has it; the one file opened from disk
+// asking for nothing. Run by run.sh, which builds the site beside
 // KAL_WEB_PAGE.
 'use strict';
 const assert = require('assert/strict');
@@ -12,22 +13,20 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const { test } = require('node:test');
-const { launch, pageUrl, PAGE, ROOT } = require('./browser');
+const { launchEngine, pageUrl, PAGE, ROOT } = require('./browser');
 const { waitForText } = require('./script');
 
 const BUILD = path.dirname(PAGE);
 const SITE = path.join(BUILD, 'site');
 const SHORT = 20000;
 
-// `make serve` on a free port, started as from a terminal (a process group
-// of its own, which Ctrl+C reaches as a whole), once it says it serves:
-// { port, output, stop() }, stop() being Ctrl+C and giving how it ended.
-async function makeServe() {
+// A server started as from a terminal (a process group of its own, which
+// Ctrl+C reaches as a whole), once it says it serves: { port, output(),
+// stop() }, stop() being Ctrl+C and giving how it ended.
+async function startServer(command, args) {
   const env = { ...process.env };
   for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL']) delete env[name];
-  const child = spawn('make', ['-s', '-C', ROOT, 'serve', `WEB_BUILD=${BUILD}`, 'PORT=0'], {
-    detached: true, env, stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  const child = spawn(command, args, { detached: true, env, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   let errors = '';
   child.stdout.on('data', (data) => { output += data; });
@@ -36,16 +35,23 @@ async function makeServe() {
   const started = Date.now();
   while (!output.includes('Ctrl+C stops it.')) {
     const early = await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 50))]);
-    if (early) assert.fail(`make serve ended before serving (${JSON.stringify(early)}): ${output}${errors}`);
-    if (Date.now() - started > SHORT) assert.fail(`make serve did not start: ${output}${errors}`);
+    if (early) assert.fail(`${command} ended before serving (${JSON.stringify(early)}): ${output}${errors}`);
+    if (Date.now() - started > SHORT) assert.fail(`${command} did not start: ${output}${errors}`);
   }
   const port = Number(/http:\/\/127\.0\.0\.1:(\d+)\//.exec(output)[1]);
-  const stop = async () => {
-    process.kill(-child.pid, 'SIGINT');
-    return { ...(await ended), output, errors };
+  let stopping;
+  const stop = () => {
+    if (!stopping) {
+      process.kill(-child.pid, 'SIGINT');
+      stopping = ended.then((end) => ({ ...end, output, errors }));
+    }
+    return stopping;
   };
   return { port, output: () => output, stop };
 }
+
+// `make serve` of the site run.sh built, on a free port.
+const makeServe = () => startServer('make', ['-s', '-C', ROOT, 'serve', `WEB_BUILD=${BUILD}`, 'PORT=0']);
 
 // The status line of a request sent as it is written, which fetch() would
 // tidy first (a path with "..", say).
@@ -59,24 +65,27 @@ function rawRequest(port, request) {
   });
 }
 
-// A new page that keeps its uncaught errors, the errors in its console
-// and the requests that failed, in `errors`.
-async function watchedPage(context) {
-  const page = await context.newPage();
+// A new page at `url` in a browser of launchEngine's, whose uncaught
+// errors, errors in its console and failed requests are kept in `errors`
+// from its first script on. Playwright's and Puppeteer's pages name these
+// events alike.
+async function watchedPage(browser, url) {
+  const tab = await browser.open('about:blank');
   const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-  page.on('requestfailed', (request) => errors.push(`${request.url()} failed`));
-  return { page, errors };
+  tab.page.on('pageerror', (error) => errors.push(error.message));
+  tab.page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  tab.page.on('requestfailed', (request) => errors.push(`${request.url()} failed`));
+  await tab.page.goto(url);
+  return { tab, errors };
 }
 
 // The menu, then the first keys of the quail game: the page plays.
-async function playsFirstKeys(page) {
-  await waitForText(page, 'INPUT GAME CHOICE NUMBER', SHORT);
-  await page.keyboard.press('3');
-  await waitForText(page, 'ARE YOU READY TO BEGIN GAME?', SHORT);
-  await page.keyboard.press('y');
-  await waitForText(page, 'HORIZONAL? (A-Z)', SHORT);
+async function playsFirstKeys(tab) {
+  await waitForText(tab, 'INPUT GAME CHOICE NUMBER', SHORT);
+  await tab.press('3');
+  await waitForText(tab, 'ARE YOU READY TO BEGIN GAME?', SHORT);
+  await tab.press('y');
+  await waitForText(tab, 'HORIZONAL? (A-Z)', SHORT);
 }
 
 test('make serve serves the site alone, read-only, to every address of this computer, until Ctrl+C', async () => {
@@ -125,38 +134,39 @@ test('make serve serves the site alone, read-only, to every address of this comp
   }
 });
 
-test('the site is installable in Chromium, and plays offline after one visit', async () => {
-  const server = await makeServe();
-  const { context, close } = await launch();
-  let stopped = false;
-  try {
-    const { page, errors } = await watchedPage(context);
-    await page.goto(`http://127.0.0.1:${server.port}/`);
-    await waitForText(page, 'INPUT GAME CHOICE NUMBER', SHORT);
-    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: SHORT });
+for (const engine of ['chromium', 'firefox']) {
+  test(`the site plays offline in ${engine} after one visit${engine === 'chromium' ? ', and is installable' : ''}`, async () => {
+    const server = await makeServe();
+    const browser = await launchEngine(engine);
+    try {
+      const { tab, errors } = await watchedPage(browser, `http://127.0.0.1:${server.port}/`);
+      await waitForText(tab, 'INPUT GAME CHOICE NUMBER', SHORT);
+      await tab.waitFor(() => navigator.serviceWorker.controller, null, { timeout: SHORT });
 
-    const cdp = await context.newCDPSession(page);
-    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors, []);
-    const { errors: manifestErrors, data } = await cdp.send('Page.getAppManifest');
-    assert.deepEqual(manifestErrors, []);
-    const manifest = JSON.parse(data);
-    assert.equal(manifest.display, 'fullscreen');
-    assert.equal(manifest.orientation, 'landscape');
+      if (engine === 'chromium') {
+        const cdp = await tab.page.context().newCDPSession(tab.page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+        const { errors: manifestErrors, data } = await cdp.send('Page.getAppManifest');
+        assert.deepEqual(manifestErrors, []);
+        const manifest = JSON.parse(data);
+        assert.equal(manifest.display, 'fullscreen');
+        assert.equal(manifest.orientation, 'landscape');
+      }
 
-    // The network gone, the server stopped: the page opens from what the
-    // worker kept, and plays.
-    stopped = true;
-    await server.stop();
-    await context.setOffline(true);
-    await page.reload();
-    await playsFirstKeys(page);
-    assert.deepEqual(errors, []);
-  } finally {
-    await close();
-    if (!stopped) await server.stop();
-  }
-});
+      // The server stopped (and in Chromium the network gone): the page
+      // opens from what the worker kept, and plays.
+      await server.stop();
+      if (engine === 'chromium') await tab.page.context().setOffline(true);
+      await tab.page.reload();
+      await playsFirstKeys(tab);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await server.stop();
+    }
+  });
+}
 
 test('the site: the same page with the tags of a home-screen app, and icons of the sizes it names', () => {
   const page = fs.readFileSync(PAGE, 'utf8');
@@ -175,35 +185,56 @@ test('the site: the same page with the tags of a home-screen app, and icons of t
   }
 });
 
-test('a new page makes a new worker, and the same page the same one', () => {
+test('a new build reaches a player who has the site: a new worker and store, the old one dropped', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kal-site-'));
+  const site = path.join(dir, 'site');
+  const build = (mark) => {
+    const page = fs.readFileSync(PAGE, 'utf8').replace('</body>', () => `<p id="build">${mark}</p>\n</body>`);
+    fs.writeFileSync(path.join(dir, 'page.html'), page);
+    execFileSync('node', [path.join(ROOT, 'src', 'web', 'site', 'build.js'), path.join(dir, 'page.html'), site]);
+    return fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  };
+  const first = build('first');
+  const server = await startServer('python3', [path.join(ROOT, 'tools', 'serve.py'), site, '0']);
+  const browser = await launchEngine('chromium');
   try {
-    const build = (text) => {
-      fs.writeFileSync(path.join(dir, 'page.html'), `<!doctype html><html><head><title>t</title></head><body>${text}</body></html>`);
-      execFileSync('node', [path.join(ROOT, 'src', 'web', 'site', 'build.js'), path.join(dir, 'page.html'), path.join(dir, 'site')]);
-      return fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8');
-    };
-    const first = build('one');
-    assert.equal(build('one'), first);
-    const second = build('two');
-    assert.notEqual(second, first);
-    // What the worker keeps is all there.
-    const kept = JSON.parse(/const FILES = (.*);/.exec(second)[1]);
-    for (const file of kept.filter((f) => f !== './')) assert.ok(fs.existsSync(path.join(dir, 'site', file)), file);
-    assert.ok(!fs.existsSync(path.join(dir, 'site.new')));
+    const { tab, errors } = await watchedPage(browser, `http://127.0.0.1:${server.port}/`);
+    await tab.waitFor(() => navigator.serviceWorker.controller, null, { timeout: SHORT });
+    const stores = () => tab.evaluate(() => caches.keys());
+    const [firstStore] = await stores();
+    // The same page again leaves the worker as it was: nothing to fetch.
+    assert.equal(build('first'), first);
+    assert.notEqual(build('second'), first);
+    // The server's dates are whole seconds: a build some seconds later, as
+    // a real one is, and not an unchanged file to the browser's question.
+    const later = new Date(Date.now() + 5000);
+    for (const file of fs.readdirSync(site)) fs.utimesSync(path.join(site, file), later, later);
+    // The next visit finds the new worker, which keeps the new build and
+    // drops the old; the one after plays it.
+    await tab.page.reload();
+    const started = Date.now();
+    for (let names = []; names.length !== 1 || names[0] === firstStore; names = await stores()) {
+      assert.ok(Date.now() - started < SHORT, `the stores stay ${names}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    await tab.page.reload();
+    await waitForText(tab, 'INPUT GAME CHOICE NUMBER', SHORT);
+    assert.equal(await tab.evaluate(() => document.getElementById('build').textContent), 'second');
+    assert.deepEqual(errors, []);
   } finally {
+    await browser.close();
+    await server.stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
 test('the one file, opened from disk, asks for nothing: no error in its console, no failed request', async () => {
-  const { context, close } = await launch();
+  const browser = await launchEngine('chromium');
   try {
-    const { page, errors } = await watchedPage(context);
-    await page.goto(pageUrl());
-    await playsFirstKeys(page);
+    const { tab, errors } = await watchedPage(browser, pageUrl());
+    await playsFirstKeys(tab);
     assert.deepEqual(errors, []);
   } finally {
-    await close();
+    await browser.close();
   }
 });
