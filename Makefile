@@ -115,13 +115,27 @@ soak: configure
 # ---------------------------------------------------------------------------
 WEB_BUILD ?= build-web
 WEB_PAGE := $(WEB_BUILD)/kalventoriumsplendax.html
-WEB_SOURCES := $(wildcard src/console/*.h src/console/*.cpp src/shell/* src/games/* src/web/*)
+WEB_SOURCES := $(filter-out src/web/site,$(wildcard src/console/*.h src/console/*.cpp src/shell/* src/games/* src/web/*))
+# The same page as a site beside it, for a phone or a tablet to add to its
+# home screen and play offline (src/web/site/build.js tells what is in it).
+WEB_SITE := $(WEB_BUILD)/site
 
-.PHONY: web bench-web
-web: $(WEB_PAGE)
+.PHONY: web bench-web serve
+web: $(WEB_PAGE) $(WEB_SITE)/index.html
 
 $(WEB_PAGE): $(WEB_SOURCES)
 	src/web/build.sh $@
+
+$(WEB_SITE)/index.html: $(WEB_PAGE) $(wildcard src/web/site/*)
+	node src/web/site/build.js $(WEB_PAGE) $(WEB_SITE)
+
+# The site to the devices on this computer's network, read-only, on PORT;
+# prints the addresses to open (and a QR code with Debian's qrencode).
+# Ctrl+C stops it.
+PORT ?= 8000
+serve: web
+	@command -v python3 >/dev/null || { echo "python3 not found: install the Debian package python3" >&2; exit 1; }
+	@python3 tools/serve.py $(WEB_SITE) $(PORT)
 
 # The page's size beside the smallest page of the same build, its start,
 # echo, idle processor time (the page's and the whole browser's, in Chromium

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page with emscripten's run-time assertions
 # (a suspending call missing from the build's list shows only so), then runs
-# the key table under Node and the page in Chromium and in Firefox ESR.
+# the key table under Node and the page in Chromium and in Firefox ESR, and
+# the site beside it (which site.test.js serves as `make serve` does).
 # Where emscripten, either browser or the npm packages are missing the tests
 # are skipped (status 77) with the reason; in CI (CI=true), which installs
 # them all, that is a failure.
@@ -29,5 +30,6 @@ command -v "${FIREFOX:-firefox-esr}" >/dev/null || missing "firefox-esr not foun
 
 page="$build/kalventoriumsplendax.html"
 "$root/src/web/build.sh" "$page" -sASSERTIONS=1 || exit 1
+node "$root/src/web/site/build.js" "$page" "$build/site" || exit 1
 cd "$root" || exit 1
 KAL_PLAY_SCRIPT=$tool KAL_WEB_PAGE=$page node --test "$here"/*.test.js
