@@ -27,7 +27,14 @@ run: configure
 	@./$(BUILD)/kalventoriumsplendax; status=$$?; \
 	  [ $$status -eq 0 ] || [ $$status -eq 130 ] || exit $$status
 
+# Without GoogleTest or tmux the build leaves the tests out and says why in
+# tests_left_out.txt: a test run then stops with that line, rather than
+# passing with nothing run.
+tests_present = @test ! -f $(1)/tests_left_out.txt || { \
+  echo "no tests to run: $$(cat $(1)/tests_left_out.txt)" >&2; exit 1; }
+
 test: all
+	$(call tests_present,$(BUILD))
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # bin/kalventoriumsplendax, stripped, and share/man/man6/kalventoriumsplendax.6
@@ -79,7 +86,8 @@ SANITIZE_BUILD ?= build-sanitize
 test-sanitize:
 	@cmake -S . -B $(SANITIZE_BUILD) -DKAL_SANITIZE=ON >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^e2e\.'
+	$(call tests_present,$(SANITIZE_BUILD))
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 # The C++ and end-to-end tests once more, with the terminal's waits in
 # poll, as they are built where epoll is missing (macOS, the BSDs).
@@ -87,7 +95,8 @@ PORTABLE_BUILD ?= build-portable
 test-portable:
 	@cmake -S . -B $(PORTABLE_BUILD) -DKAL_PORTABLE_WAITS=ON >/dev/null
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
-	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS) -LE 'web|release'
+	$(call tests_present,$(PORTABLE_BUILD))
+	cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|release'
 
 # Every libFuzzer target for FUZZ_SECONDS each, with clang; for a long run,
 # `make fuzz FUZZ_SECONDS=600`. A finding fails the run and is kept in
