@@ -78,7 +78,7 @@ bench: configure
 
 # Robustness runs beyond `make test`. Each has its own build directory, so
 # the build in $(BUILD) keeps its compiler and flags.
-.PHONY: test-sanitize test-portable fuzz soak
+.PHONY: test-sanitize test-portable test-epoll-pwait fuzz soak
 
 # The unit and scripted tests once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the terminal's end-to-end tests are left out).
@@ -97,6 +97,17 @@ test-portable:
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
 	$(call tests_present,$(PORTABLE_BUILD))
 	cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|release'
+
+# The waits' tests and the end-to-end tests once more, with the waits in
+# epoll_pwait, to the millisecond, as they are built where the C library
+# lacks epoll_pwait2 (glibc before 2.35, musl). Nothing else in the program
+# depends on which wait it has, so nothing else is built or run again.
+EPOLL_PWAIT_BUILD ?= build-epoll-pwait
+test-epoll-pwait:
+	@cmake -S . -B $(EPOLL_PWAIT_BUILD) -DKAL_PRETEND_NO_EPOLL_PWAIT2=ON >/dev/null
+	$(call tests_present,$(EPOLL_PWAIT_BUILD))
+	cmake --build $(EPOLL_PWAIT_BUILD) -j $(JOBS) --target kalventoriumsplendax signal_list waits_test
+	cd $(EPOLL_PWAIT_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(e2e|Waits)\.'
 
 # Every libFuzzer target for FUZZ_SECONDS each, with clang; for a long run,
 # `make fuzz FUZZ_SECONDS=600`. A finding fails the run and is kept in
