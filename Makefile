@@ -27,7 +27,14 @@ run: configure
 	@./$(BUILD)/kalventoriumsplendax; status=$$?; \
 	  [ $$status -eq 0 ] || [ $$status -eq 130 ] || exit $$status
 
+# Without GoogleTest or tmux the build leaves the tests out and says why in
+# tests_left_out.txt: a test run then stops with that line, rather than
+# passing with nothing run.
+tests_present = @test ! -f $(1)/tests_left_out.txt || { \
+  echo "no tests to run: $$(cat $(1)/tests_left_out.txt)" >&2; exit 1; }
+
 test: all
+	$(call tests_present,$(BUILD))
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # bin/kalventoriumsplendax, stripped, and share/man/man6/kalventoriumsplendax.6
@@ -71,7 +78,7 @@ bench: configure
 
 # Robustness runs beyond `make test`. Each has its own build directory, so
 # the build in $(BUILD) keeps its compiler and flags.
-.PHONY: test-sanitize test-portable fuzz soak
+.PHONY: test-sanitize test-portable test-epoll-pwait fuzz soak
 
 # The unit and scripted tests once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the terminal's end-to-end tests are left out).
@@ -79,7 +86,8 @@ SANITIZE_BUILD ?= build-sanitize
 test-sanitize:
 	@cmake -S . -B $(SANITIZE_BUILD) -DKAL_SANITIZE=ON >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^e2e\.'
+	$(call tests_present,$(SANITIZE_BUILD))
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 # The C++ and end-to-end tests once more, with the terminal's waits in
 # poll, as they are built where epoll is missing (macOS, the BSDs).
@@ -87,7 +95,19 @@ PORTABLE_BUILD ?= build-portable
 test-portable:
 	@cmake -S . -B $(PORTABLE_BUILD) -DKAL_PORTABLE_WAITS=ON >/dev/null
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
-	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS) -LE 'web|release'
+	$(call tests_present,$(PORTABLE_BUILD))
+	cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|release'
+
+# The waits' tests and the end-to-end tests once more, with the waits in
+# epoll_pwait, to the millisecond, as they are built where the C library
+# lacks epoll_pwait2 (glibc before 2.35, musl). Nothing else in the program
+# depends on which wait it has, so nothing else is built or run again.
+EPOLL_PWAIT_BUILD ?= build-epoll-pwait
+test-epoll-pwait:
+	@cmake -S . -B $(EPOLL_PWAIT_BUILD) -DKAL_PRETEND_NO_EPOLL_PWAIT2=ON >/dev/null
+	$(call tests_present,$(EPOLL_PWAIT_BUILD))
+	cmake --build $(EPOLL_PWAIT_BUILD) -j $(JOBS) --target kalventoriumsplendax signal_list waits_test
+	cd $(EPOLL_PWAIT_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(e2e|Waits)\.'
 
 # Every libFuzzer target for FUZZ_SECONDS each, with clang; for a long run,
 # `make fuzz FUZZ_SECONDS=600`. A finding fails the run and is kept in

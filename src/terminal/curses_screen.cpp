@@ -54,6 +54,7 @@ void SizeTheFirstScreen() {
 
 CursesScreen::CursesScreen(const char* term) {
   SizeTheFirstScreen();
+  AskNcursesNotToPad();
   screen_ = newterm(term, stdout, stdin);
   if (screen_ == nullptr) Refuse("cannot use the terminal type '" + EscapedForMessage(term) + "'");
   // Nothing the terminal's entry asks ncurses or the painter to wait for

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace kal::terminal {
@@ -137,15 +138,20 @@ void StripEntryPadding() {
     std::memcpy(value, stripped.c_str(), stripped.size() + 1);
   };
   for (std::size_t i = 0; strnames[i] != nullptr; ++i) strip(tigetstr(const_cast<char*>(strnames[i])));
-  // ncurses keeps the entry twice: the copy tigetstr reads, and the
-  // terminal's own, which its writes use.
-  TERMTYPE& type = cur_term->type;
+  // ncurses 6.4 keeps the entry twice: the copy tigetstr reads, and the
+  // one behind term.h's names for the strings (CUR, as in `bell`), which
+  // most of its own writes use; in 6.2 the two are one.
 #if NCURSES_XNAMES
-  const std::size_t count = type.num_Strings;
+  const std::size_t count = CUR num_Strings;
 #else
   const std::size_t count = STRCOUNT;
 #endif
-  for (std::size_t i = 0; i < count; ++i) strip(type.Strings[i]);
+  for (std::size_t i = 0; i < count; ++i) strip(CUR Strings[i]);
+}
+
+void AskNcursesNotToPad() {
+  // A player's own setting stays; ncurses asks only whether it is set.
+  setenv("NCURSES_NO_PADDING", "1", 0);
 }
 
 }  // namespace kal::terminal

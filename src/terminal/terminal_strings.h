@@ -88,4 +88,10 @@ TerminalStrings LoadTerminalStrings();
 // cursor modes, the end) never sleeps or pads either.
 void StripEntryPadding();
 
+// Asks ncurses to skip the padding it would give the strings it writes
+// before StripEntryPadding can reach them: newterm writes the entry's smcup
+// as it takes the terminal. Called before newterm. Padding the entry marks
+// mandatory ("/") is still given there, as the terminal asks.
+void AskNcursesNotToPad();
+
 }  // namespace kal::terminal

@@ -1,7 +1,9 @@
 // The waits with epoll, Linux's: the terminal is registered once, so a
 // wait does not ask it afresh each time (poll does, and on a terminal that
 // costs as much as the blink it waits for). A kernel without epoll_pwait2
-// (before 5.11) or without epoll at all gets ppoll.
+// (before 5.11) or without epoll at all gets ppoll. Where the C library
+// lacks epoll_pwait2 (glibc before 2.35, musl), epoll_pwait waits instead,
+// to the millisecond.
 #include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
@@ -42,7 +44,11 @@ class EpollWaits final : public Waits {
     Ready ready;
     if (set_ >= 0) {
       struct epoll_event events[2];
+#ifdef KAL_HAVE_EPOLL_PWAIT2
       const int count = epoll_pwait2(set_, events, 2, until, nullptr);
+#else
+      const int count = epoll_pwait(set_, events, 2, PollTimeoutMs(timeoutMs), nullptr);
+#endif
       for (int i = 0; i < count; ++i) {
         const bool keyboard = events[i].data.fd == fds_[0].fd;
         (keyboard ? ready.keyboard : ready.wakeUp) = (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0;

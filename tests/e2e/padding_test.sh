@@ -1,11 +1,13 @@
 # Padding in a terminfo entry is time the terminal asks to be given after
 # a string; with no pad character (npc) ncurses sleeps it out. Entries made
 # here with tic, from tmux-256color: a bell asking for 1000 s, a cursor
-# placement asking for 5 s each time, mandatory. The program rings the bell
-# as its one byte and places the cursor without waiting: its screens are
-# those of the plain entry, cell for cell and cursor, and Ctrl+C ends it at
-# once. The limit here is the test's, generous on a loaded machine; the
-# figure printed is the time each took.
+# placement asking for 5 s each time, mandatory, and the alternate screen,
+# which ncurses enters as it takes the terminal, asking for 1000 s. The
+# program rings the bell as its one byte, places the cursor and enters the
+# alternate screen without waiting: its screens are those of the plain
+# entry, cell for cell and cursor, and Ctrl+C ends it at once. The limit
+# here is the test's, generous on a loaded machine; the figure printed is
+# the time each took.
 source "$(dirname "$0")/lib.sh"
 
 # The entry $1 with npc and sed's edit $2, which must leave the padding $3.
@@ -16,11 +18,12 @@ make_padded() {
 }
 make_padded kal-slow-bell 's/\([[:space:]]\)bel=^G,/\1bel=^G$<1000000>,/' '$<1000000>,'
 make_padded kal-slow-cup 's/\([[:space:]]\)cup=\([^,]*\),/\1cup=\2$<5000\/>,/' '$<5000/>,'
+make_padded kal-slow-smcup 's/\([[:space:]]\)smcup=\([^,]*\),/\1smcup=\2$<1000000>,/' 'smcup=\E[?1049h$<1000000>,'
 
 # The menu, Noah's first screen with the bell rung at the line editor (the
 # up arrow), and Ctrl+C there: each screen and its cursor, to set beside
 # those of the plain entry.
-for term in tmux-256color kal-slow-bell kal-slow-cup; do
+for term in tmux-256color kal-slow-bell kal-slow-cup kal-slow-smcup; do
   E2E_BEFORE="TERMINFO='$E2E_TERMINFO'" e2e_start "$term" || { e2e_stop; continue; }
   pid=$(program_pid)
   e2e_wait_for "PRESS A DIGIT TO CHOOSE, 0 TO LEAVE"

@@ -131,7 +131,11 @@ TEST_F(EntryTest, ThePainterIsTestedWithTheStringsOfTheRealEntries) {
     EXPECT_EQ(real.lineStart, played.lineStart);
     EXPECT_EQ(real.home, played.home);
     ASSERT_EQ(real.repeats.size(), played.repeats.size());
-    for (std::size_t i = 0; i < real.repeats.size(); ++i) {
+    // Older terminfo databases (ncurses 6.2's) give xterm-256color no rep;
+    // the painter is tested with the repeat of the newer entry.
+    const char* rep = tigetstr(const_cast<char*>("rep"));
+    const bool entryRepeats = rep != nullptr && rep != reinterpret_cast<char*>(-1);
+    for (std::size_t i = 0; entryRepeats && i < real.repeats.size(); ++i) {
       EXPECT_EQ(real.repeats[i].text, played.repeats[i].text) << i + 1;
       EXPECT_EQ(real.repeats[i].at, played.repeats[i].at) << i + 1;
     }
@@ -235,9 +239,10 @@ TEST_F(EntryTest, PaddingIsStrippedFromTheStringsAndFromTheEntry) {
     EXPECT_EQ(std::string(value).find("$<"), std::string::npos) << value;
   }
   EXPECT_STREQ(tigetstr(const_cast<char*>("bel")), "\a");
-  // ncurses' own writes read the terminal's copy of the entry.
+  // ncurses' own writes read the copy behind term.h's names.
+  EXPECT_STREQ(bell, "\a");
   for (int i = 0; i < STRCOUNT; ++i) {
-    const char* value = cur_term->type.Strings[i];
+    const char* value = CUR Strings[i];
     if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
       EXPECT_EQ(std::string(value).find("$<"), std::string::npos) << strnames[i];
     }
