@@ -117,8 +117,12 @@ WEB_BUILD ?= build-web
 WEB_PAGE := $(WEB_BUILD)/kalventoriumsplendax.html
 WEB_SOURCES := $(wildcard src/console/*.h src/console/*.cpp src/shell/* src/games/* src/web/*)
 
-.PHONY: web bench-web
+.PHONY: web bench-web test-web-unit
 web: $(WEB_PAGE)
+
+# The page's pure parts under Node alone: no build, no browser.
+test-web-unit:
+	bash tests/web/run.sh --unit
 
 $(WEB_PAGE): $(WEB_SOURCES)
 	src/web/build.sh $@
