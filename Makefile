@@ -140,8 +140,12 @@ WEB_SOURCES := $(filter-out src/web/site,$(wildcard src/console/*.h src/console/
 # home screen and play offline (src/web/site/build.js tells what is in it).
 WEB_SITE := $(WEB_BUILD)/site
 
-.PHONY: web bench-web serve
+.PHONY: web bench-web serve test-web-unit
 web: $(WEB_PAGE) $(WEB_SITE)/index.html
+
+# The page's pure parts under Node alone: no build, no browser.
+test-web-unit:
+	bash tests/web/run.sh --unit
 
 $(WEB_PAGE): $(WEB_SOURCES)
 	src/web/build.sh $@

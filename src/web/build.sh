@@ -33,7 +33,21 @@ done
 # flags: the benchmark's smallest page of this kind, to weigh the page against.
 [ -z "${KAL_WEB_SOURCES:-}" ] || read -ra sources <<<"$KAL_WEB_SOURCES"
 
+# The page's scripts, each a part of the page, in the order they build on
+# one another: the pure parts first, then those on the page, then page.js,
+# which joins them, and the on-screen keys, which type through it.
+scripts=()
+for script in keymap row_change early_keys blink speech fit screen sizing reader sound run keyboard page touch; do
+  scripts+=(--pre-js "$root/src/web/$script.js")
+done
+
 mkdir -p "$(dirname "$output")"
+# The shell as the page has it: its stylesheet without the comments and the
+# spaces that are there for its reader.
+shell=$(mktemp --suffix=.html)
+trap 'rm -f "$shell"' EXIT
+perl -0pe 's{<style>(.*?)</style>}{my $css = $1; $css =~ s{/\*.*?\*/}{}gs; $css =~ s{\s+}{ }g; $css =~ s{ ?([{};,>]) ?|(:) }{$1$2}g; "<style>$css</style>"}se' \
+  "$root/src/web/shell.html" >"$shell"
 # The flags that make the page small and quick to start:
 # - -Oz -flto: the whole program optimized for size as one unit.
 # - Every import that suspends the program must be named for Asyncify; one
@@ -50,8 +64,7 @@ mkdir -p "$(dirname "$output")"
 #   waiting functions in namespace kal or in main.
 # - emmalloc: the smaller allocator; the program allocates little.
 # - The wasm, held in the page as base64, is decoded and compiled at once
-#   instead of fetched from its own data: URI, a wait of its own at start
-#   (the first row shows about 20 ms sooner).
+#   instead of fetched from its own data: URI, a wait of its own at start.
 # - The Closure compiler minifies the script and renames its properties;
 #   the names the page's scripts share with the program and the tests are
 #   quoted there (page.js says which).
@@ -61,6 +74,6 @@ em++ -std=c++20 -Oz -flto -fexceptions -I"$root/src" "${sources[@]}" \
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" "-sASYNCIFY_ONLY=['main','kal::*','dynCall_*','legalstub\$dynCall_*']" \
   -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0 --closure 1 \
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=['_main','_kal_web_key'] \
-  --shell-file "$root/src/web/shell.html" \
-  --pre-js "$root/src/web/keymap.js" --pre-js "$root/src/web/page.js" --pre-js "$root/src/web/touch.js" \
+  --shell-file "$shell" \
+  "${scripts[@]}" \
   "$@" -o "$output"

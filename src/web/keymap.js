@@ -85,5 +85,3 @@ var kalKeys = (function () {
 
   return { 'fromEvent': fromEvent, 'fromText': fromText, 'EXTENDED': EXTENDED };
 })();
-
-if (typeof module !== 'undefined' && module.exports && typeof window === 'undefined') module.exports = kalKeys;

@@ -4,39 +4,6 @@
 // pointer is a finger, or from the first touch on any other.
 var kalTouch = (function () {
   var BREAK = 3, BACKSPACE = 8, ENTER = 13, ESCAPE = 27;
-  var KEY = 46, GAP = 4;  // a key's side and the gap between keys, in CSS px
-  // Beside the screen the keys take six columns, 310 px: a phone held
-  // sideways (844 x 390) keeps 534 px of its width for the screen, which
-  // needs 48 px of width for each px of its font and is held to about 11 px
-  // by the height anyway, so the keys cost it nothing.
-  var WIDE = 6 * KEY + 5 * GAP + 2 * GAP;
-  var RING = 6;
-
-  var CSS =
-    '#touch{box-sizing:border-box;position:relative;padding:' + GAP + 'px;font:15px/1.1 system-ui,sans-serif;' +
-    'color:#ccc;-webkit-user-select:none;user-select:none;-webkit-touch-callout:none;touch-action:manipulation}' +
-    // Clear of the screen's focus ring (3 px, 2 px off its edge).
-    'body[data-touch=beside] #touch{width:' + (WIDE + RING) + 'px;padding-left:' + (GAP + RING) + 'px;flex:none;align-self:center}' +
-    'body[data-touch=below] #touch{width:100vw;max-width:30rem;padding-top:' + (GAP + RING) + 'px}' +
-    'body #touch.folded{width:auto}' +
-    '#touch p{margin:0 0 ' + GAP + 'px;text-align:center;font-size:13px}' +
-    '#touch .keys{display:grid;grid-template-columns:repeat(6,1fr);grid-auto-rows:1fr;gap:' + GAP + 'px}' +
-    // Both panels are as tall as the letters' five rows, so that a switch
-    // moves nothing on the page.
-    '#touch .panel{height:' + (5 * KEY + 4 * GAP) + 'px;margin-bottom:' + GAP + 'px}' +
-    '#touch .bar{grid-auto-rows:' + KEY + 'px}' +
-    '#touch button{min-width:44px;min-height:44px;margin:0;padding:0 2px;border:1px solid #777;' +
-    'border-radius:6px;background:#262626;color:#eee;font:inherit;touch-action:manipulation}' +
-    '#touch .bar button,#touch .word{font-size:12px}' +
-    '#touch button:active,#touch button.down{background:#ddd;color:#000}' +
-    '#touch button[aria-pressed=true]{background:#9bd;color:#000}' +
-    '#touch button.armed{background:#b22;color:#fff}' +
-    '#touch button:focus-visible{outline:3px solid #fc6;outline-offset:1px}' +
-    // The field only receives what the device's keyboard types (16 px, or
-    // iOS zooms the page when it is focused).
-    '#touch input{position:absolute;left:0;bottom:0;width:1px;height:1px;padding:0;border:0;opacity:0;font-size:16px}' +
-    '#touch [hidden],#touch.typing .panel{display:none}';
-
   // The digits as the PC keypad lays them out, which the games' directions
   // follow (8 up, 4 left, 3 down and right), the wide 0 and the point below;
   // beside them the rest of a typed number, the play-again answers and the
@@ -53,6 +20,9 @@ var kalTouch = (function () {
   LETTERS.push(DIGITS[3], ['Enter', ENTER, 2]);
 
   var touch, sheet, hint, panels, switches, keyboard, endKey, showKeys, field;
+  // The keys' width beside the screen, in CSS px: six keys and their gaps,
+  // as the stylesheet sizes them.
+  var besideWidth = 0;
   var endTimer = 0;
 
   function element(parent, tag, className, text) {
@@ -68,8 +38,7 @@ var kalTouch = (function () {
     var key = element(parent, 'button', className, text);
     key.type = 'button';
     key.value = String(value);
-    // Quoted: the Closure compiler's own list of style names lacks it.
-    if (columns) key.style['gridColumn'] = 'span ' + columns;
+    if (columns) key.setAttribute('data-columns', String(columns));
     return key;
   }
 
@@ -83,7 +52,9 @@ var kalTouch = (function () {
   }
 
   function build() {
-    element(document.head, 'style').textContent = CSS;
+    var style = window.getComputedStyle(touch);
+    var side = parseFloat(style.getPropertyValue('--key')), gap = parseFloat(style.getPropertyValue('--gap'));
+    besideWidth = 6 * side + 7 * gap;
     // When the keys are hidden, their place keeps the key that brings them
     // back.
     showKeys = button(touch, 'Show keys', 'show');
@@ -242,16 +213,10 @@ var kalTouch = (function () {
     if (touch.contains(focused)) (hide ? showKeys : touch.querySelector('button[value=hide]')).focus();
   }
 
-  // Beside the screen on a device held sideways, below it when upright. The
-  // hint shows where turning the device gives a wider screen: turned, the
-  // screen would get the width less the keys, or what the height leaves
-  // after the page's lines (about 60 px) times 1.6, the screen's shape (80
-  // cells of 0.6 em by 25 rows of 1.2 em). A phone gains; a tablet, whose
-  // upright width already gives a large screen, does not.
   function place() {
-    var wide = window.innerWidth > window.innerHeight;
-    document.body.dataset['touch'] = wide ? 'beside' : 'below';
-    hint.hidden = wide || Math.min(window.innerHeight - WIDE, (window.innerWidth - 60) * 1.6) <= window.innerWidth;
+    var placed = kalFit.keysPlace(window.innerWidth, window.innerHeight, besideWidth);
+    document.body.dataset['touch'] = placed.keys;
+    hint.hidden = !placed.turn;
     kalPage['fit']();
   }
 

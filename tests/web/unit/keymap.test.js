@@ -3,8 +3,10 @@
 'use strict';
 const assert = require('assert/strict');
 const { test } = require('node:test');
-const kalKeys = require('../../src/web/keymap.js');
-const { terminalCtrlKeys } = require('./pages');
+const { load } = require('./load');
+const { terminalCtrlKeys } = require('./terminal_keys');
+
+const { kalKeys } = load('keymap');
 
 const EXT = kalKeys.EXTENDED;
 const event = (key, extra = {}) => ({ key, code: '', ctrlKey: false, altKey: false, metaKey: false, shiftKey: false, ...extra });
@@ -54,6 +56,19 @@ test('the browser keeps its shortcuts, reload, full screen and developer tools',
   for (const e of left) assert.equal(kalKeys.fromEvent(e), null, JSON.stringify(e));
   for (const key of ['F5', 'F11', 'F12']) assert.equal(kalKeys.fromEvent(event(key)).prevent, false, key);
   for (const key of ['F1', 'Tab', 'Backspace', 'a']) assert.equal(kalKeys.fromEvent(event(key)).prevent, true, key);
+});
+
+// The program prints only ASCII: a character of another script whose key
+// has no US letter or digit is no key of the program's, not another key.
+test('a character outside ASCII on a key with no US letter or digit is ignored', () => {
+  const cases = [
+    ['ü', 'BracketLeft'], ['Ü', 'BracketLeft', { shiftKey: true }], ['ö', 'Semicolon'], ['ä', 'Quote'],
+    ['ç', 'Backslash'], ['µ', 'IntlBackslash'], ['§', 'Backquote'], ['ё', 'Backquote'], ['ю', 'Period'],
+    ['é', 'Slash', { ctrlKey: true }], ['😀', ''], ['é', ''],
+  ];
+  for (const [key, code, extra] of cases) {
+    assert.equal(kalKeys.fromEvent(event(key, { code, ...extra })), null, `${key} on ${code}`);
+  }
 });
 
 test('a pasted text types its characters, a line end as one Enter', () => {

@@ -1,0 +1,60 @@
+// The screen's fit to the window: the line height for the page's measures.
+'use strict';
+const assert = require('assert/strict');
+const { test } = require('node:test');
+const { load } = require('./load');
+
+const { kalFit } = load('fit');
+// The screen with its border at the probe's line height, in DejaVu Sans
+// Mono: 81 cells of 0.602 of the font wide (the border is half a cell each
+// side), 26 rows high (half a row above and below).
+const SCREEN = { width: 81 * 0.602 * (kalFit.PROBE / 1.2), height: 26 * kalFit.PROBE };
+const measures = (view, extra = {}) => ({ screen: SCREEN, view, zoom: 1, header: 31, footer: 28, keysWidth: 0, keysHeight: 0, ...extra });
+
+test('the line height is the largest of whole pixels at which the screen fits the room the page leaves it', () => {
+  const cases = [
+    // [what, measures, line height]
+    ['a desktop window', measures({ width: 1280, height: 720 }), 24],
+    ['a wide window, held by its height', measures({ width: 1920, height: 1080 }), 38],
+    ['a narrow window, held by its width', measures({ width: 800, height: 900 }), 19],
+    // A phone held landscape with the keys beside: 534 px of the width and
+    // 331 of the height are the screen's; the height holds it.
+    ['a phone sideways, the keys beside', measures({ width: 844, height: 390 }, { keys: 'beside', keysWidth: 310 }), 12],
+    ['a phone upright, the keys below', measures({ width: 390, height: 844 }, { keys: 'below', keysHeight: 380 }), 9],
+    ['a tablet, the keys below', measures({ width: 1024, height: 768 }, { keys: 'below', keysHeight: 380 }), 12],
+    ['keys measured but not shown', measures({ width: 1280, height: 720 }, { keysWidth: 310, keysHeight: 380 }), 24],
+    ['a window too small for any text', measures({ width: 100, height: 60 }), 5],
+    // Zoomed in, the screen grows past the window, as any page does.
+    ['zoomed in twice', measures({ width: 1280, height: 720 }, { zoom: 2 }), 52],
+  ];
+  for (const [what, m, lineHeight] of cases) {
+    assert.equal(kalFit.lineHeight(m), lineHeight, what);
+    const cells = kalFit.cells(lineHeight);
+    const font = cells.font;
+    const width = (SCREEN.width * font) / (kalFit.PROBE / 1.2);
+    const room = m.view.width * m.zoom - (m.keys === 'beside' ? m.keysWidth : 0);
+    if (lineHeight > 5) assert.ok(width <= room, `${what}: ${width} px wide in ${room}`);
+  }
+});
+
+test('a line height gives the font and the padding of half a row', () => {
+  for (const [line, font, padding] of [[kalFit.PROBE, 100, 60], [12, 10, 6], [26, 26 / 1.2, 13]]) {
+    assert.deepEqual(kalFit.cells(line), { font, line, padding });
+  }
+});
+
+// Six keys and their gaps, as the stylesheet has them.
+const BESIDE = 6 * 46 + 7 * 4;
+
+test('the keys go beside a window held sideways, below one upright, with the hint to turn it where that gives more', () => {
+  const cases = [
+    // [width, height, where the keys go, whether turning gives more]
+    [844, 390, 'beside', false], [1024, 768, 'beside', false], [800, 800, 'below', false],
+    [390, 844, 'below', true], [360, 780, 'below', true], [360, 640, 'below', false],
+    [768, 1024, 'below', false],
+    [150, 800, 'below', false],
+  ];
+  for (const [width, height, keys, turn] of cases) {
+    assert.deepEqual(kalFit.keysPlace(width, height, BESIDE), { keys, turn }, `${width} x ${height}`);
+  }
+});
