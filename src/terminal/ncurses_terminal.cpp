@@ -64,6 +64,11 @@ class NcursesTerminal final : public TerminalPlatform {
     throw ProgramEnd{128 + SIGHUP};
   }
   void Suspend();
+  // Continued after a stop the program did not make itself: the shell has
+  // had the terminal meanwhile, with its own modes.
+  void Resume();
+  // Takes the terminal back as it was before a stop, and draws the screen.
+  void TakeTerminalBack();
   void Resize();
   // Draws again what the player last saw, or the notice while too small.
   void Redraw();
@@ -105,6 +110,7 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   PrepareRestore(modes_.Plan(""));
   InstallSignalHandlers();
   curses_ = std::make_unique<CursesScreen>(term);
+  modes_.KeepPlayModes();
   open_ = true;
   display_.SetStrings(curses_->Strings());
   PrepareRestore(modes_.Plan(display_.Strings().leaveScreen.c_str()));
@@ -186,6 +192,17 @@ void NcursesTerminal::Suspend() {
   modes_.Restore(TCSADRAIN);
   StopProgram();
   // Here the shell has resumed us.
+  TakeTerminalBack();
+}
+
+void NcursesTerminal::Resume() {
+  // The program's modes first: ncurses keeps what it finds as its own.
+  modes_.RestorePlayModes();
+  curses_->Leave();
+  TakeTerminalBack();
+}
+
+void NcursesTerminal::TakeTerminalBack() {
   modes_.Block();
   curses_->Return();
   owed_.StartFresh();
@@ -198,10 +215,7 @@ void NcursesTerminal::HandleSignals() {
   if (end != 0) throw ProgramEnd{128 + end};
   if (TakeSuspend()) Suspend();
   if (TakeResize()) Resize();
-  if (TakeContinue()) {
-    owed_.StartFresh();
-    Redraw();
-  }
+  if (TakeContinue()) Resume();
 }
 
 void NcursesTerminal::Take(const Keyboard::News& news) {
