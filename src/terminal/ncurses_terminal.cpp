@@ -58,6 +58,10 @@ class NcursesTerminal final : public TerminalPlatform {
   // a hang-up ends the program from here, before anything else.
   void Pump(double timeoutMs);
   void Take(const Keyboard::News& news);
+  // Keys that come while output waits for a slow terminal: read all the
+  // same, so that a Ctrl+C is answered behind any backlog. True once they
+  // have asked the program to end.
+  bool TakeKeysWhileWriting();
   void HandleSignals();
   [[noreturn]] void HangUp() {
     hungUp_ = true;
@@ -93,7 +97,7 @@ class NcursesTerminal final : public TerminalPlatform {
   TerminalModes modes_{STDIN_FILENO, STDOUT_FILENO};
   int wakeUp_ = OpenWakeUp();
   std::unique_ptr<Waits> waits_ = Waits::Open(STDIN_FILENO, wakeUp_);
-  TerminalOutput output_{wakeUp_};
+  TerminalOutput output_{wakeUp_, STDIN_FILENO};
   std::unique_ptr<CursesScreen> curses_;
   Display display_;
   Keyboard keyboard_{STDIN_FILENO, NowMs};
@@ -102,6 +106,8 @@ class NcursesTerminal final : public TerminalPlatform {
   bool tooSmall_ = false;  // the notice shows instead of the screen
   OwedTime owed_;
   bool seenSincePoll_ = false;  // drawn or rung since the last poll
+  bool writing_ = false;        // a write waits for the terminal
+  bool bellOwed_ = false;       // the overflow bell, rung once the write is done
   double waitEndedMs_ = -1e18;  // when the last wait returned
 };
 
@@ -114,6 +120,7 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   open_ = true;
   display_.SetStrings(curses_->Strings());
   PrepareRestore(modes_.Plan(display_.Strings().leaveScreen.c_str()));
+  output_.OnKeys([this] { return TakeKeysWhileWriting(); });
   Resize();
 }
 
@@ -156,7 +163,19 @@ int NcursesTerminal::Close(const Screen& last, int status) {
 void NcursesTerminal::Write(std::string_view bytes) {
   // When the player has asked to end, the next wait ends the program, and
   // a write that cannot get through must not hold it.
-  if (WriteAll(bytes, output_) == WriteResult::kGone) HangUp();
+  writing_ = true;
+  const WriteResult result = WriteAll(bytes, output_);
+  writing_ = false;
+  if (result == WriteResult::kGone) HangUp();
+  if (bellOwed_ && result == WriteResult::kWritten) {
+    bellOwed_ = false;
+    Ring();
+  }
+}
+
+bool NcursesTerminal::TakeKeysWhileWriting() {
+  Take(keyboard_.Read());
+  return BreakRequested();
 }
 
 void NcursesTerminal::Show(const Screen& screen) {
@@ -222,10 +241,22 @@ void NcursesTerminal::Take(const Keyboard::News& news) {
   // The break acts at once, nor does it wait for the pauses' owed time;
   // when it comes while that time is slept, what was printed after the
   // pause stays unseen, as if the pause had ended the program.
-  if (news.broke) owed_.Break();
+  if (news.broke) {
+    owed_.Break();
+    // Nothing the terminal has yet to show is worth waiting for now, and
+    // however slow it is, the end comes within the watchdog's time.
+    output_.DropUnshown();
+    EndWithin(kExitBreak);
+  }
   if (news.suspend) AskSuspend();
   if (news.gone) HangUp();
-  if (news.overflowBell) Ring();
+  if (news.overflowBell) {
+    if (writing_) {
+      bellOwed_ = true;
+    } else {
+      Ring();
+    }
+  }
 }
 
 void NcursesTerminal::Pump(double timeoutMs) {
