@@ -58,10 +58,12 @@ class NcursesTerminal final : public TerminalPlatform {
   // a hang-up ends the program from here, before anything else.
   void Pump(double timeoutMs);
   void Take(const Keyboard::News& news);
-  // Keys that come while output waits for a slow terminal: read all the
-  // same, so that a Ctrl+C is answered behind any backlog. True once they
-  // have asked the program to end.
-  bool TakeKeysWhileWriting();
+  // Keys (`keys` true) or a signal that come while output waits for a
+  // slow terminal: keys are read all the same, so that a Ctrl+C is
+  // answered behind any backlog, and after a continue the program's modes
+  // are put back before them. True once they have asked the program to
+  // end.
+  bool WokenWhileWriting(bool keys);
   void HandleSignals();
   [[noreturn]] void HangUp() {
     hungUp_ = true;
@@ -120,7 +122,7 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   open_ = true;
   display_.SetStrings(curses_->Strings());
   PrepareRestore(modes_.Plan(display_.Strings().leaveScreen.c_str()));
-  output_.OnKeys([this] { return TakeKeysWhileWriting(); });
+  output_.OnWake([this](bool keys) { return WokenWhileWriting(keys); });
   Resize();
 }
 
@@ -173,8 +175,10 @@ void NcursesTerminal::Write(std::string_view bytes) {
   }
 }
 
-bool NcursesTerminal::TakeKeysWhileWriting() {
-  Take(keyboard_.Read());
+bool NcursesTerminal::WokenWhileWriting(bool keys) {
+  // The rest of the continue (the screen drawn again) waits for the write.
+  if (ContinuePending()) modes_.RestorePlayModes();
+  if (keys) Take(keyboard_.Read());
   return BreakRequested();
 }
 

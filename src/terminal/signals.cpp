@@ -224,6 +224,7 @@ bool TakeContinue() {
   g_continue = 0;
   return taken;
 }
+bool ContinuePending() { return g_continue != 0; }
 void AskSuspend() { g_suspend = 1; }
 
 void StopProgram() {

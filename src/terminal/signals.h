@@ -53,6 +53,8 @@ void EndWithin(int status);
 bool TakeResize();
 bool TakeSuspend();
 bool TakeContinue();
+// True while a continue has come that TakeContinue has yet to take.
+bool ContinuePending();
 // Ctrl+Z typed: the program suspends as for SIGTSTP.
 void AskSuspend();
 // Stops the program as SIGTSTP's default would, and takes the signal back

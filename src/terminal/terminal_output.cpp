@@ -50,12 +50,14 @@ void TerminalOutput::WaitFor(bool room, int ms) {
   // The keyboard only once there is someone to read it, else its bytes
   // would end every wait at once.
   struct pollfd fds[3] = {
-      {readKeys_ ? keyboard_ : -1, POLLIN, 0}, {wakeUp_, POLLIN, 0}, {room ? out_ : -1, POLLOUT, 0}};
+      {woken_ ? keyboard_ : -1, POLLIN, 0}, {wakeUp_, POLLIN, 0}, {room ? out_ : -1, POLLOUT, 0}};
   if (poll(fds, 3, ms) <= 0) return;
   // The wake-up's bytes are spent here; the flags they stand for are not,
   // and the next wait acts on them.
-  if ((fds[1].revents & POLLIN) != 0) DrainWakeUp();
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && readKeys_()) endByKeys_ = true;
+  const bool signal = (fds[1].revents & POLLIN) != 0;
+  if (signal) DrainWakeUp();
+  const bool keys = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+  if ((keys || signal) && woken_ && woken_(keys)) endByKeys_ = true;
 }
 
 void TerminalOutput::WaitWritable() { WaitFor(true, -1); }

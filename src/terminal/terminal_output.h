@@ -23,9 +23,10 @@ class TerminalOutput final : public WriteIo {
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
-  // Called whenever keys come while output waits; true once they have
-  // asked the program to end (Ctrl+C, a hang-up).
-  void OnKeys(std::function<bool()> readKeys) { readKeys_ = std::move(readKeys); }
+  // Called whenever keys (`keys` true) or a signal come while output
+  // waits; true once the keys have asked the program to end (Ctrl+C, a
+  // hang-up).
+  void OnWake(std::function<bool(bool keys)> woken) { woken_ = std::move(woken); }
   // Drops what the terminal has yet to show, as its own interrupt key
   // does: the player who has asked to end is not made to watch it.
   void DropUnshown() const;
@@ -43,7 +44,7 @@ class TerminalOutput final : public WriteIo {
   int wakeUp_, keyboard_;
   int out_;  // the program's own open file of the terminal, or standard output
   bool own_ = false;
-  std::function<bool()> readKeys_;
+  std::function<bool(bool keys)> woken_;
   bool endByKeys_ = false;
 };
 
