@@ -22,8 +22,10 @@ e2e_wait_for "INPUT GAME CHOICE NUMBER"
 shell=$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')
 pid=$(pgrep -P "$shell" -xf "$E2E_PROGRAM")
 tty=$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_tty}')
+# The menu without its prompt's row, which blinks.
+menu_rows() { e2e_screen | sed 19d; }
 sleep 0.3
-menu=$(e2e_screen)
+menu=$(menu_rows)
 playing=$(stty -F "$tty" -g)
 
 # The state letter of process $1 (R, S, T, ...).
@@ -42,7 +44,7 @@ for signal in STOP TTIN TTOU; do
     e2e_fail "SIG$signal: after fg the terminal's modes are [$(stty -F "$tty" -a | tr '\n' ' ')]"
   e2e_wait_for "INPUT GAME CHOICE NUMBER"
   sleep 0.3
-  [ "$(e2e_screen)" = "$menu" ] || e2e_fail "SIG$signal: after fg the menu is not as it was left"
+  [ "$(menu_rows)" = "$menu" ] || e2e_fail "SIG$signal: after fg the menu is not as it was left"
 done
 
 # One key, no Enter: the game begins, and nothing of the key shows.
