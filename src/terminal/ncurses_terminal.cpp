@@ -58,12 +58,23 @@ class NcursesTerminal final : public TerminalPlatform {
   // a hang-up ends the program from here, before anything else.
   void Pump(double timeoutMs);
   void Take(const Keyboard::News& news);
+  // Keys (`keys` true) or a signal that come while output waits for a
+  // slow terminal: keys are read all the same, so that a Ctrl+C is
+  // answered behind any backlog, and after a continue the program's modes
+  // are put back before them. True once they have asked the program to
+  // end.
+  bool WokenWhileWriting(bool keys);
   void HandleSignals();
   [[noreturn]] void HangUp() {
     hungUp_ = true;
     throw ProgramEnd{128 + SIGHUP};
   }
   void Suspend();
+  // Continued after a stop the program did not make itself: the shell has
+  // had the terminal meanwhile, with its own modes.
+  void Resume();
+  // Takes the terminal back as it was before a stop, and draws the screen.
+  void TakeTerminalBack();
   void Resize();
   // Draws again what the player last saw, or the notice while too small.
   void Redraw();
@@ -88,7 +99,7 @@ class NcursesTerminal final : public TerminalPlatform {
   TerminalModes modes_{STDIN_FILENO, STDOUT_FILENO};
   int wakeUp_ = OpenWakeUp();
   std::unique_ptr<Waits> waits_ = Waits::Open(STDIN_FILENO, wakeUp_);
-  TerminalOutput output_{wakeUp_};
+  TerminalOutput output_{wakeUp_, STDIN_FILENO};
   std::unique_ptr<CursesScreen> curses_;
   Display display_;
   Keyboard keyboard_{STDIN_FILENO, NowMs};
@@ -97,6 +108,8 @@ class NcursesTerminal final : public TerminalPlatform {
   bool tooSmall_ = false;  // the notice shows instead of the screen
   OwedTime owed_;
   bool seenSincePoll_ = false;  // drawn or rung since the last poll
+  bool writing_ = false;        // a write waits for the terminal
+  bool bellOwed_ = false;       // the overflow bell, rung once the write is done
   double waitEndedMs_ = -1e18;  // when the last wait returned
 };
 
@@ -105,9 +118,11 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   PrepareRestore(modes_.Plan(""));
   InstallSignalHandlers();
   curses_ = std::make_unique<CursesScreen>(term);
+  modes_.KeepPlayModes();
   open_ = true;
   display_.SetStrings(curses_->Strings());
   PrepareRestore(modes_.Plan(display_.Strings().leaveScreen.c_str()));
+  output_.OnWake([this](bool keys) { return WokenWhileWriting(keys); });
   Resize();
 }
 
@@ -150,7 +165,21 @@ int NcursesTerminal::Close(const Screen& last, int status) {
 void NcursesTerminal::Write(std::string_view bytes) {
   // When the player has asked to end, the next wait ends the program, and
   // a write that cannot get through must not hold it.
-  if (WriteAll(bytes, output_) == WriteResult::kGone) HangUp();
+  writing_ = true;
+  const WriteResult result = WriteAll(bytes, output_);
+  writing_ = false;
+  if (result == WriteResult::kGone) HangUp();
+  if (bellOwed_ && result == WriteResult::kWritten) {
+    bellOwed_ = false;
+    Ring();
+  }
+}
+
+bool NcursesTerminal::WokenWhileWriting(bool keys) {
+  // The rest of the continue (the screen drawn again) waits for the write.
+  if (ContinuePending()) modes_.RestorePlayModes();
+  if (keys) Take(keyboard_.Read());
+  return BreakRequested();
 }
 
 void NcursesTerminal::Show(const Screen& screen) {
@@ -186,6 +215,17 @@ void NcursesTerminal::Suspend() {
   modes_.Restore(TCSADRAIN);
   StopProgram();
   // Here the shell has resumed us.
+  TakeTerminalBack();
+}
+
+void NcursesTerminal::Resume() {
+  // The program's modes first: ncurses keeps what it finds as its own.
+  modes_.RestorePlayModes();
+  curses_->Leave();
+  TakeTerminalBack();
+}
+
+void NcursesTerminal::TakeTerminalBack() {
   modes_.Block();
   curses_->Return();
   owed_.StartFresh();
@@ -198,20 +238,29 @@ void NcursesTerminal::HandleSignals() {
   if (end != 0) throw ProgramEnd{128 + end};
   if (TakeSuspend()) Suspend();
   if (TakeResize()) Resize();
-  if (TakeContinue()) {
-    owed_.StartFresh();
-    Redraw();
-  }
+  if (TakeContinue()) Resume();
 }
 
 void NcursesTerminal::Take(const Keyboard::News& news) {
   // The break acts at once, nor does it wait for the pauses' owed time;
   // when it comes while that time is slept, what was printed after the
   // pause stays unseen, as if the pause had ended the program.
-  if (news.broke) owed_.Break();
+  if (news.broke) {
+    owed_.Break();
+    // Nothing the terminal has yet to show is worth waiting for now, and
+    // however slow it is, the end comes within the watchdog's time.
+    output_.DropUnshown();
+    EndWithin(kExitBreak);
+  }
   if (news.suspend) AskSuspend();
   if (news.gone) HangUp();
-  if (news.overflowBell) Ring();
+  if (news.overflowBell) {
+    if (writing_) {
+      bellOwed_ = true;
+    } else {
+      Ring();
+    }
+  }
 }
 
 void NcursesTerminal::Pump(double timeoutMs) {

@@ -26,6 +26,7 @@ namespace {
 constexpr long kEndWithinUs = 500'000;
 
 volatile sig_atomic_t g_end = 0;  // the signal that asks the program to end
+volatile sig_atomic_t g_endStatus = 0;  // the status a key asked to end with
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_suspend = 0;
 volatile sig_atomic_t g_continue = 0;
@@ -104,14 +105,15 @@ void OnFatalSignal(int signal) {
   _exit(128 + signal);
 }
 
-// The watchdog rings only when an end asked for by a signal has not come
-// in its time: output is stuck on a stopped terminal. The program ends from
-// here with the status the signal asked for. A SIGALRM from anyone else is
-// a signal whose default ends the process.
+// The watchdog rings only when an end asked for by a signal or a Ctrl+C
+// has not come in its time: output is stuck on a stopped terminal. The
+// program ends from here with the status the signal (or the key) asked
+// for. A SIGALRM from anyone else is a signal whose default ends the
+// process.
 void OnWatchdog(int signal) {
-  if (g_watchdogArmed == 0 || g_end == 0) OnFatalSignal(signal);
+  if (g_watchdogArmed == 0 || (g_end == 0 && g_endStatus == 0)) OnFatalSignal(signal);
   EmergencyRestore();
-  _exit(128 + g_end);
+  _exit(g_end != 0 ? 128 + g_end : g_endStatus);
 }
 
 // No SA_RESTART: a wait must see the signal.
@@ -202,6 +204,11 @@ void InstallSignalHandlers() {
 
 int EndSignal() { return g_end; }
 
+void EndWithin(int status) {
+  g_endStatus = status;
+  ArmWatchdog();
+}
+
 bool TakeResize() {
   const bool taken = g_resize != 0;
   g_resize = 0;
@@ -217,6 +224,7 @@ bool TakeContinue() {
   g_continue = 0;
   return taken;
 }
+bool ContinuePending() { return g_continue != 0; }
 void AskSuspend() { g_suspend = 1; }
 
 void StopProgram() {

@@ -44,11 +44,17 @@ void InstallSignalHandlers();
 
 // The signal that last asked the program to end, 0 while none has.
 int EndSignal();
+// Ctrl+C typed: the program is to end with `status`, and the watchdog
+// holds it to that as for a signal, should its end be stuck on a slow or
+// stopped terminal.
+void EndWithin(int status);
 // Each true once for every time its signal (or Ctrl+Z, for the suspend)
 // has come since it was last taken.
 bool TakeResize();
 bool TakeSuspend();
 bool TakeContinue();
+// True while a continue has come that TakeContinue has yet to take.
+bool ContinuePending();
 // Ctrl+Z typed: the program suspends as for SIGTSTP.
 void AskSuspend();
 // Stops the program as SIGTSTP's default would, and takes the signal back

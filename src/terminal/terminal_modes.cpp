@@ -19,6 +19,12 @@ void TerminalModes::Block() const {
   }
 }
 
+void TerminalModes::KeepPlayModes() { havePlayModes_ = tcgetattr(input_, &playModes_) == 0; }
+
+void TerminalModes::RestorePlayModes() const {
+  if (havePlayModes_) tcsetattr(input_, TCSANOW, &playModes_);
+}
+
 void TerminalModes::RestoreModes(int when) const {
   if (haveModes_) tcsetattr(input_, when, &modes_);
 }

@@ -23,6 +23,12 @@ class TerminalModes {
 
   // Clears O_NONBLOCK again, should another program have set it meanwhile.
   void Block() const;
+  // Keeps the modes the program plays in, once ncurses has set them, and
+  // puts them back: a stop the program did not make itself (SIGSTOP,
+  // SIGTTIN, SIGTTOU from another process) lets the shell put its own on
+  // the terminal, and nothing else would take them back on the continue.
+  void KeepPlayModes();
+  void RestorePlayModes() const;
   // Puts the modes back, `when` as for tcsetattr: TCSADRAIN once what was
   // written has gone out, TCSANOW when nobody waits for it.
   void RestoreModes(int when) const;
@@ -41,6 +47,8 @@ class TerminalModes {
   int input_, output_;
   struct termios modes_ {};
   bool haveModes_ = false;
+  struct termios playModes_ {};
+  bool havePlayModes_ = false;
   int inputFlags_ = -1, outputFlags_ = -1;
 };
 

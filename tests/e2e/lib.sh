@@ -6,6 +6,8 @@ set -u
 E2E_PROGRAM=${1:?usage: $0 PATH-TO-PROGRAM [PATH-TO-SIGNAL-LIST]}
 # What the program does with each signal, one "NUMBER ACTION" a line.
 E2E_SIGNAL_LIST=${2:-}
+# A terminal that reads slowly (slow_terminal.cpp).
+E2E_SLOW_TERMINAL=${3:-}
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SOCKET="kal-e2e-$$-$RANDOM"
 E2E_SESSION=game

@@ -35,30 +35,56 @@ TEST(OwedTime, APauseIsSleptAtTheNextChangeTheWholeChainAtOnce) {
   EXPECT_EQ(clock.waits.size(), 1u);
 }
 
-// A pause after a key wait starts from its own start, whether the time
-// before the wait was slept out during it or is still owed past its end.
-TEST(OwedTime, APauseAfterAKeyWaitStartsFreshRatherThanChained) {
+// A key wait that ends before the deadline of the pauses before it (a key
+// already waiting) leaves the rest of their time owed, slept at the next
+// change the player sees; one that ends at or after it leaves nothing
+// owed. Either way a pause after the wait starts from its own start,
+// never chained on those before it, unless their time is still owed.
+TEST(OwedTime, AKeyWaitLeavesOwedOnlyWhatIsLeftOfThePausesBeforeIt) {
   struct Case {
     const char* what;
-    double waitEnds;         // the key wait ends here; the pause before it ended at 200
-    double nextPauseEnds;    // the deadline of a 200 ms pause begun right after
+    bool pauseBefore;       // a pause of 200 ms at 0 before the wait
+    double waitEnds;        // when the key wait ends
+    double sleptNext;       // slept at the next change, with no pause between
+    double nextPauseEnds;   // the deadline of a 200 ms pause begun right after the wait instead
   };
   const Case cases[] = {
-      {"the key came after the deadline, within the slack", 210, 410},
-      {"the key came long after the deadline", 5000, 5200},
-      {"the key was waiting: the time before is still owed", 50, 400},
+      {"the key was waiting: the time before is still owed", true, 50, 150, 400},
+      {"the key came just before the deadline", true, 199.5, 0.5, 400},
+      {"the key came at the deadline", true, 200, 0, 400},
+      {"the key came after the deadline, within the slack", true, 210, 0, 410},
+      {"the key came long after the deadline", true, 5000, 0, 5200},
+      {"no pause before the wait", false, 50, 0, 250},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Clock clock;
-    OwedTime owed;
-    owed.Owe(0, 200);
-    owed.AfterKeyWait(c.waitEnds);
-    clock.now = c.waitEnds;
-    owed.Owe(c.waitEnds, 200);
-    EXPECT_TRUE(clock.Serve(owed));
-    EXPECT_DOUBLE_EQ(clock.now, c.nextPauseEnds);
+    for (const bool pauseAfter : {false, true}) {
+      Clock clock;
+      OwedTime owed;
+      if (c.pauseBefore) owed.Owe(0, 200);
+      owed.AfterKeyWait(c.waitEnds);
+      clock.now = c.waitEnds;
+      if (pauseAfter) owed.Owe(c.waitEnds, 200);
+      EXPECT_TRUE(clock.Serve(owed));
+      EXPECT_DOUBLE_EQ(clock.now - c.waitEnds, pauseAfter ? c.nextPauseEnds - c.waitEnds : c.sleptNext)
+          << (pauseAfter ? "with a pause after the wait" : "with no pause after the wait");
+      EXPECT_TRUE(clock.Serve(owed));  // and nothing is owed twice
+      EXPECT_DOUBLE_EQ(clock.now - c.waitEnds, pauseAfter ? c.nextPauseEnds - c.waitEnds : c.sleptNext);
+    }
   }
+}
+
+// After a resume or a redraw (StartFresh) the next pause starts from its
+// own start, not from the deadline of the pauses before.
+TEST(OwedTime, APauseAfterAResumeStartsFresh) {
+  Clock clock;
+  OwedTime owed;
+  owed.Owe(0, 200);
+  clock.now = 190;
+  owed.StartFresh();
+  owed.Owe(190, 100);  // chained, it would end at 300
+  EXPECT_TRUE(clock.Serve(owed));
+  EXPECT_DOUBLE_EQ(clock.now, 290);
 }
 
 TEST(OwedTime, ABreakWhileTheTimeIsSleptCutsItShort) {

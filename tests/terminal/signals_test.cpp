@@ -268,6 +268,30 @@ TEST(Signals, TheWatchdogEndsAStuckEndWhateverComesAfterIt) {
   }
 }
 
+// A Ctrl+C's end is held to the watchdog's time as a signal's is: stuck,
+// the program ends from the timer with the terminal restored and the
+// break's status; a signal's end that comes after it has its own status.
+TEST(Signals, TheWatchdogEndsAStuckBreakWithItsStatus) {
+  for (const bool signalAfter : {false, true}) {
+    SCOPED_TRACE(signalAfter ? "SIGTERM after the break" : "the break alone");
+    Output output;
+    const int status = InChild([&] {
+      PrepareRestore(output.Plan());
+      InstallSignalHandlers();
+      EndWithin(130);
+      if (signalAfter) raise(SIGTERM);
+      for (;;) {
+        const struct timespec wait = {0, 50'000'000};
+        nanosleep(&wait, nullptr);
+      }
+      return 0;
+    });
+    const int expected = signalAfter ? 128 + SIGTERM : 130;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << "status " << status;
+    EXPECT_EQ(output.Received(), kLeave);
+  }
+}
+
 // A handled signal sets its flag, once, and wakes the waits.
 TEST(Signals, AResizeSetsItsFlagOnceAndWakesTheWaits) {
   const int status = InChild([] {

@@ -37,11 +37,13 @@ class ScriptedTerminal final : public WriteIo {
     return static_cast<long>(taken);
   }
   void WaitWritable() override { ++waits; }
+  void Rest(double ms) override { rests.push_back(ms); }
   bool EndAsked() override { return endAsked_; }
 
   std::string received;
   int writes = 0;
   int waits = 0;
+  std::vector<double> rests;
 
  private:
   std::vector<Step> steps_;
@@ -84,14 +86,34 @@ TEST(WriteAll, AFullNonBlockingTerminalIsWaitedForNeverTakenForAHangUp) {
   EXPECT_EQ(ending.waits, 0);
 }
 
-TEST(WriteAll, AnErrorOrNothingTakenIsATerminalGone) {
-  for (const ScriptedTerminal::Step& step : {ScriptedTerminal::Step{-1, EIO}, ScriptedTerminal::Step{-1, EBADF},
-                                             ScriptedTerminal::Step{0, 0}}) {
-    SCOPED_TRACE(testing::Message() << step.takes << " " << step.error);
+TEST(WriteAll, AnErrorIsATerminalGone) {
+  for (const ScriptedTerminal::Step& step : {ScriptedTerminal::Step{-1, EIO}, ScriptedTerminal::Step{-1, EBADF}}) {
+    SCOPED_TRACE(testing::Message() << step.error);
     ScriptedTerminal gone({{3, 0}, step});
     EXPECT_EQ(WriteAll(kShow, gone), WriteResult::kGone);
     EXPECT_EQ(gone.received, kShow.substr(0, 3));
   }
+}
+
+// A write that takes nothing and says nothing is no hang-up: it is tried
+// again at once, then after rests that double up to the longest, and
+// never in a loop that does not sleep; what the terminal takes after it
+// goes on where the show was. A run of them begins again from no rest.
+TEST(WriteAll, AWriteThatTakesNothingIsTriedAgainAfterGrowingRests) {
+  std::vector<ScriptedTerminal::Step> steps = {{3, 0}};
+  for (int i = 0; i < 10; ++i) steps.push_back({0, 0});
+  steps.push_back({2, 0});
+  steps.push_back({0, 0});
+  steps.push_back({0, 0});
+  ScriptedTerminal slow(steps);
+  EXPECT_EQ(WriteAll(kShow, slow), WriteResult::kWritten);
+  EXPECT_EQ(slow.received, kShow);
+  EXPECT_EQ(slow.rests, (std::vector<double>{1, 2, 4, 8, 16, 32, 64, 100, 100, 1}));
+  EXPECT_EQ(slow.waits, 0);
+
+  ScriptedTerminal ending({{3, 0}, {0, 0}, {0, 0}, {0, 0, true}});
+  EXPECT_EQ(WriteAll(kShow, ending), WriteResult::kEndAsked);
+  EXPECT_EQ(ending.received, kShow.substr(0, 3));
 }
 
 TEST(WriteAll, NothingToWriteWritesNothing) {
