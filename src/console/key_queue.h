@@ -30,7 +30,7 @@ class KeyQueue {
   void Clear();
   bool Empty() const { return size_ == 0; }
   std::size_t Size() const { return size_; }
-  // True once for each bell the dropped keys owe.
+  // True, once, when a dropped key has owed the bell since the last call.
   bool TakeOverflowBell();
 
  private:
