@@ -104,13 +104,15 @@ Keys Drive(const Bytes& bytes, bool wakeAtDeadlines) {
 bool SameKeys(const Keys& a, const Keys& b) { return a == b; }
 
 // Pushes `keys` into a KeyQueue beside a plain model of it, taking some
-// keys after some pushes as `pace` says (0: none until the end, a flood).
+// keys after some pushes as `pace` says (0: none until the end, a flood),
+// the keys coming 0, 30, 60, 90 or 120 ms apart.
 void CheckQueue(const Keys& keys, unsigned char pace, const Bytes& bytes) {
   kal::KeyQueue queue;
   std::deque<Key> model;
-  bool dropping = false;
-  int runs = 0, bells = 0;
+  bool owed = false;
+  double lastBellMs = -1e9;
   const std::size_t every = pace % 8 + 1, taken = (pace / 8) % 4;
+  const double gapMs = (pace / 32) % 5 * 30.0;
   auto take = [&] {
     const Key key = queue.Pop();
     if (model.empty()) {
@@ -119,33 +121,31 @@ void CheckQueue(const Keys& keys, unsigned char pace, const Bytes& bytes) {
     }
     if (key != model.front()) Fail("the queue changed a key or its order", bytes);
     model.pop_front();
-    dropping = false;
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
+    const double nowMs = static_cast<double>(i) * gapMs;
     if (keys[i] == Ch('\x03')) {
       queue.Clear();
       model.clear();
-      dropping = false;
     }
     const bool room = model.size() < kal::KeyQueue::kCapacity;
-    if (queue.Push(keys[i]) != room) Fail("a key kept in a full queue or dropped with room", bytes);
+    if (queue.Push(keys[i], nowMs) != room) Fail("a key kept in a full queue or dropped with room", bytes);
     if (room) {
       model.push_back(keys[i]);
-      dropping = false;
-    } else if (!dropping) {
-      ++runs;
-      dropping = true;
+    } else if (nowMs - lastBellMs >= 100) {
+      owed = true;
+      lastBellMs = nowMs;
     }
     if (queue.Size() != model.size()) Fail("the queue's size is wrong", bytes);
     if (i % every == 0) {
-      bells += queue.TakeOverflowBell();
+      if (queue.TakeOverflowBell() != owed) Fail("a dropped key's bell missing, or rung while the last still sounds", bytes);
+      owed = false;
       for (std::size_t n = 0; n < taken; ++n) take();
     }
   }
   while (!model.empty()) take();
   take();
-  bells += queue.TakeOverflowBell();
-  if (bells != runs) Fail("not one bell for each run of dropped keys", bytes);
+  if (queue.TakeOverflowBell() != owed) Fail("a dropped key's bell missing, or rung while the last still sounds", bytes);
 }
 
 void CheckKeyForms(const Keys& keys, const Bytes& bytes) {

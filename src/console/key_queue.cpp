@@ -2,17 +2,20 @@
 
 #include <utility>
 
+#include "console/console.h"
+
 namespace kal {
 
-bool KeyQueue::Push(Key key) {
+bool KeyQueue::Push(Key key, double nowMs) {
   if (size_ == kCapacity) {
-    if (!dropping_) bellOwed_ = true;
-    dropping_ = true;
+    if (nowMs - bellMs_ >= kBellUnits * kPauseUnitMs) {
+      bellOwed_ = true;
+      bellMs_ = nowMs;
+    }
     return false;
   }
   keys_[(head_ + size_) % kCapacity] = std::move(key);
   ++size_;
-  dropping_ = false;
   return true;
 }
 
@@ -22,7 +25,6 @@ Key KeyQueue::Pop() {
   keys_[head_].clear();
   head_ = (head_ + 1) % kCapacity;
   --size_;
-  dropping_ = false;
   return key;
 }
 

@@ -14,7 +14,7 @@ constexpr int kMaxReadsAtOnce = 64;
 
 }  // namespace
 
-void Keyboard::Accept(std::vector<Key>& keys, News& news) {
+void Keyboard::Accept(std::vector<Key>& keys, double nowMs, News& news) {
   for (Key& key : keys) {
     if (key.size() == 1 && key[0] == ctrl::kSuspend) {
       news.suspend = true;
@@ -25,7 +25,7 @@ void Keyboard::Accept(std::vector<Key>& keys, News& news) {
       news.broke = true;
       queue_.Clear();
     }
-    queue_.Push(std::move(key));
+    queue_.Push(std::move(key), nowMs);
   }
   keys.clear();
 }
@@ -44,12 +44,12 @@ Keyboard::News Keyboard::Read() {
     if (n < 0) break;
     const auto now = static_cast<long long>(clock_());
     for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], now, keys_);
-    Accept(keys_, news);
+    Accept(keys_, static_cast<double>(now), news);
     struct pollfd more = {fd_, POLLIN, 0};
     if (poll(&more, 1, 0) <= 0 || (more.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
   }
-  // A flood the queue had no room for rings once, as a full keyboard buffer
-  // did; never after a break, which emptied the queue on purpose.
+  // Keys the queue had no room for ring, as a full keyboard buffer did;
+  // never after a break, which emptied the queue on purpose.
   news.overflowBell = queue_.TakeOverflowBell() && !break_;
   return news;
 }
@@ -57,7 +57,7 @@ Keyboard::News Keyboard::Read() {
 Keyboard::News Keyboard::Expire(double nowMs) {
   News news;
   decoder_.Expire(static_cast<long long>(nowMs), keys_);
-  Accept(keys_, news);
+  Accept(keys_, nowMs, news);
   return news;
 }
 

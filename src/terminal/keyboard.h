@@ -17,7 +17,7 @@ class Keyboard {
     bool gone = false;          // the terminal has hung up: nobody is left to play
     bool broke = false;         // Ctrl+C has come
     bool suspend = false;       // Ctrl+Z has come
-    bool overflowBell = false;  // keys found the queue full: ring once
+    bool overflowBell = false;  // keys found the queue full: ring
   };
 
   // Reads `fd`; `clock` gives the monotonic milliseconds each read is
@@ -38,7 +38,7 @@ class Keyboard {
   bool BreakArrived() const { return break_; }
 
  private:
-  void Accept(std::vector<Key>& keys, News& news);
+  void Accept(std::vector<Key>& keys, double nowMs, News& news);
 
   int fd_;
   double (*clock_)();

@@ -34,8 +34,9 @@ bool WebPlatform::Press(int code) {
     break_ = true;
     queue_.Clear();
   }
-  if (queue_.Push(std::move(key))) return true;
-  if (queue_.TakeOverflowBell()) js_bell();
+  if (queue_.Push(std::move(key), emscripten_get_now())) return true;
+  // No bell after a break, which emptied the queue on purpose.
+  if (queue_.TakeOverflowBell() && !break_) js_bell();
   return false;
 }
 

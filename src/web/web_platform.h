@@ -28,7 +28,7 @@ class WebPlatform final : public Platform {
   // until the player asks for a new start.
   void End(int status);
   // A key from the page, in the form above. False when the queue was full
-  // and the key dropped; the first drop of a run rings the bell.
+  // and the key dropped, ringing the bell as the queue says.
   bool Press(int code);
 
   void Show(const Screen& screen) override;

@@ -9,12 +9,8 @@ e2e_send 1
 e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
 sleep 0.2
 # 260 characters: the entry stops at 255 and the bell rings for the rest.
-# The last five come once the first have been taken: typed all at once,
-# 260 keys would overflow the keyboard queue of 256.
 bells=$(e2e_bells)
-e2e_type "$(printf '%0255d' 0)"
-sleep 0.5
-e2e_type "$(printf '%05d' 0)"
+e2e_type_paced "$(printf '%0260d' 0)"
 sleep 0.8
 [ $(($(e2e_bells) - bells)) -ge 5 ] || e2e_fail "no bell for the characters past 255"
 e2e_expect_row 11 "  ? $(printf '%076d' 0)"
@@ -24,7 +20,7 @@ sleep 0.2
 e2e_expect_row 11 "  ?"
 e2e_expect_row 12 ""
 # Forty digits and 1E39 are too large for a number; "Overflow" first.
-e2e_type "$(printf '1%039d' 0)"
+e2e_type_paced "$(printf '1%039d' 0)"
 e2e_send Enter
 e2e_wait_for "Redo from start"
 e2e_expect_row 13 "Overflow"

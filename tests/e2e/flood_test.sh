@@ -30,6 +30,28 @@ e2e_wait_for "*Break*" 2
 e2e_expect_exit 130 "Ctrl+C after a paste"
 e2e_stop
 
+# A key held at the menu for 10 s at a terminal's repeat of about 30 a
+# second. The queue keeps 15 of its keys and the menu takes one a pass of
+# 600 ms, so 15 passes after the release it answers a digit at once; the
+# keys it turned away rang, steadily but not once each.
+e2e_start
+e2e_wait_for "INPUT GAME CHOICE NUMBER"
+bells=$(e2e_bells) held=0 since=$(e2e_now_ms)
+while [ $(($(e2e_now_ms) - since)) -lt 10000 ]; do
+  e2e_tmux send-keys -t "$E2E_SESSION" x
+  held=$((held + 1))
+  sleep 0.03
+done
+rang=$(($(e2e_bells) - bells))
+[ "$rang" -ge 20 ] && [ "$rang" -lt $((held / 2)) ] || e2e_fail "$rang bells for $held keys held"
+sleep "$(awk 'BEGIN { print 15 * 600 / 1000 + 0.2 }')"
+e2e_send 1
+# Its own pass, and what a loaded machine adds to it.
+e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)." 3
+e2e_send C-c
+e2e_expect_exit 130 "Ctrl+C after a held key"
+e2e_stop
+
 # SIGTERM with a backlog in the line editor.
 e2e_start
 e2e_send 1

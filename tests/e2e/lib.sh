@@ -79,6 +79,18 @@ e2e_send() {
 }
 # Types a literal string in one call.
 e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; sleep 0.05; }
+# Types a literal string of plain characters far ahead of the program, as
+# a player would who keeps within the keyboard queue's 15 keys: ten at a
+# time, each lot after the program has had a moment to take the last. For
+# a prompt that takes keys as they come, such as the line editor.
+e2e_type_paced() {
+  local text=$1
+  while [ -n "$text" ]; do
+    e2e_tmux send-keys -t "$E2E_SESSION" -l "${text:0:10}"
+    text=${text:10}
+    sleep 0.1
+  done
+}
 
 # Waits up to $2 seconds (default 10) until the screen shows the text.
 e2e_wait_for() {

@@ -27,7 +27,14 @@ e2e_expect_row 2 "             V / / / / / / / / / / / / / / / / / / / / / / / /
 e2e_expect_row 6 "               / / / / / / / / / / / / / / / / / / / / / / / / /  3"
 e2e_type "A1"
 e2e_wait_for "YOU LOOKED THERE ALREADY"
-e2e_type "${QUAIL#A1}"
+# The rest typed ahead seven spots at a time, within the keyboard queue.
+rest=${QUAIL#A1} left=53
+while [ -n "$rest" ]; do
+  lot=${rest:0:14} rest=${rest:14}
+  left=$((left - ${#lot} / 2))
+  e2e_type "$lot"
+  [ "$left" -eq 0 ] || e2e_wait_for "FIND $left HIDING QUAIL" 20
+done
 e2e_wait_for "YOU FOUND THEM ALL IN 56 TRIES" 30
 e2e_expect_row 22 "FIND 0 HIDING QUAIL YOU FOUND THEM ALL IN 56 TRIES"
 bells=$(e2e_bells)

@@ -378,6 +378,69 @@ Key StepTowards(const Grid& grid, int row0, int column0, int goalRow, int goalCo
   return "";
 }
 
+// Quail entered next, from the menu's state, with the Grid as it stands:
+// the line that counts the quail it has hidden.
+std::string QuailCount(Harness& h) {
+  h.random.SetState(kMenuState);
+  h.platform.Type("Y");
+  std::string count;
+  h.platform.onEvent = [&](const Screen&, const Event& e) {
+    if (count.empty() && e.kind == Event::Kind::Wait && h.Text(22).find("HIDING QUAIL") != std::string::npos) {
+      count = h.Text(22);
+    }
+  };
+  h.RunStep([&] { QuailGame(h.program); });
+  return count;
+}
+
+// Exodus writes the Grid from row 1 (a drive-back on row 2 leaves a band on
+// rows 1 and 2) to row 18 (one at the start), in the columns Quail and
+// Daniel use too. Whether the game is won or lost, none of it is left for
+// them.
+TEST(ExodusGridTest, NoBandOfAnyRowIsLeftForALaterQuailWhicheverWayTheGameEnds) {
+  Harness fresh;
+  const std::string freshCount = QuailCount(fresh);
+  ASSERT_EQ(freshCount, "FIND 54 HIDING QUAIL HORIZONAL? (A-Z)");
+
+  for (const bool win : {true, false}) {
+    SCOPED_TRACE(win ? "won" : "lost");
+    Harness h;
+    h.random.SetState(kMenuState);
+    const ExodusVars& v = h.program.vars.exodus;
+    const Grid& grid = h.program.vars.grid;
+    h.platform.TypeText("50\r");
+    h.platform.EndAt(1e7);
+    bool bottomBand = false, topBand = false;
+    h.platform.onEvent = [&](const Screen&, const Event& e) {
+      if (e.kind != Event::Kind::Poll || h.Text(21) != kKeyPrompt) return;
+      const int row = static_cast<int>(v.israelitesRow);
+      const int column = static_cast<int>(v.israelitesColumn);
+      bottomBand = bottomBand || grid[17][2] + grid[18][4] == 2;
+      topBand = topBand || grid[1][2] + grid[1][4] == 2;
+      Key key;
+      if (!bottomBand) {
+        key = "X";  // battles at the start until one is lost there
+      } else if (!topBand) {
+        // Up to row 2, and battles there until one is lost.
+        if (row != 2 || column != 3) key = StepTowards(grid, row, column, 2, 3);
+      } else if (win) {
+        key = StepTowards(grid, row, column, 2, 76);
+      } else {
+        key = "S";  // into the wall from the band on the start
+      }
+      h.platform.Type(key.empty() ? "X" : key);
+    };
+    ShellStep step = ShellStep::End;
+    EXPECT_EQ(h.RunStep([&] { step = ExodusGame(h.program); }).ending, Harness::Ending::Exited);
+    EXPECT_EQ(step, ShellStep::PlayAgain);
+    EXPECT_TRUE(bottomBand);
+    EXPECT_TRUE(topBand);
+    EXPECT_EQ(h.Text(21), win ? kWon : kGameOver);
+    EXPECT_TRUE(GridIsClear(grid));
+    EXPECT_EQ(QuailCount(h), freshCount);
+  }
+}
+
 TEST_F(ExodusTest, PromisedLandWinsEvenUnderABand) {
   // At difficulty 50 the first step's band covers the "P" and shuts it in.
   const std::uint32_t start =

@@ -69,15 +69,31 @@ TEST_F(KeyboardTest, ALoneEscapeBecomesTheEscapeKeyOnceItsTimeIsUp) {
   EXPECT_EQ(keyboard_.ExpiresInMs(g_now), -1);
 }
 
-TEST_F(KeyboardTest, AFloodRingsOnceAndAHangUpIsTheEnd) {
+TEST_F(KeyboardTest, KeysTurnedAwayByAFullQueueRingAndAHangUpIsTheEnd) {
   Type(std::string(KeyQueue::kCapacity + 10, 'k'));
   EXPECT_TRUE(keyboard_.Read().overflowBell);
   Type("more");
-  EXPECT_FALSE(keyboard_.Read().overflowBell);  // the same run of drops
-  EXPECT_FALSE(keyboard_.Read().gone);          // nothing there: not gone
+  EXPECT_FALSE(keyboard_.Read().overflowBell);  // while that bell still sounds
+  g_now += 150;
+  Type("m");
+  EXPECT_TRUE(keyboard_.Read().overflowBell);
+  EXPECT_FALSE(keyboard_.Read().gone);  // nothing there: not gone
   close(fds_[1]);
   fds_[1] = -1;
   EXPECT_TRUE(keyboard_.Read().gone);
+}
+
+// A break empties the queue on purpose: the keys behind it that find the
+// queue full again ring no bell, in the same read or a later one.
+TEST_F(KeyboardTest, NoBellForKeysDroppedOnceABreakIsUnderWay) {
+  Type("\x03" + std::string(KeyQueue::kCapacity + 5, 'k'));
+  Keyboard::News news = keyboard_.Read();
+  EXPECT_TRUE(news.broke);
+  EXPECT_FALSE(news.overflowBell);
+  g_now += 1000;
+  Type("more");
+  EXPECT_FALSE(keyboard_.Read().overflowBell);
+  EXPECT_EQ(keyboard_.Take(), "\x03");
 }
 
 }  // namespace

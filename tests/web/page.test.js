@@ -102,6 +102,37 @@ test('"n" typed while the game still rings and pauses returns to the menu', asyn
   await closePage(page);
 });
 
+// Manna at speed 200, a tick each 200 ms, its basket steered by taps far
+// faster than that: the keyboard queue keeps only 15 of them, so at the
+// play-again question, a pass each 400 ms, an "N" is taken within 15
+// passes of the question, where a deeper queue kept it minutes.
+test('taps faster than Manna\'s tick leave the play-again question answering "n" promptly', async () => {
+  const page = await openPage();
+  await page.keyboard.press('2');
+  await waitForText(page, 'INPUT GAME SPEED');
+  for (const key of ['2', '0', '0', 'Enter']) await page.keyboard.press(key);
+  await waitForText(page, '  U  ');
+  // Towards the falling piece, some twenty taps a second.
+  for (;;) {
+    const rows = (await page.textContent('#screen')).split('\n');
+    if (rows.some((row) => row.includes('GAME OVER'))) break;
+    const basket = rows[21].indexOf('U');
+    const falling = rows.slice(1, 21).find((row) => row.slice(0, 73).includes('o'));
+    const piece = falling ? falling.indexOf('o') : basket;
+    await page.keyboard.press(piece < basket ? ',' : piece > basket ? '.' : 'x');
+    await page.waitForTimeout(40);
+  }
+  await waitForText(page, 'DO YOU WANT TO PLAY AGAIN?');
+  const asked = Date.now();
+  // "n" at each blink of the question: one that finds the queue full is lost.
+  while (!(await page.textContent('#screen')).includes('INPUT GAME CHOICE NUMBER')) {
+    await page.keyboard.press('n');
+    await page.waitForTimeout(400);
+    assert.ok(Date.now() - asked < 15 * 400 + 4000, 'the question still asks');
+  }
+  await closePage(page);
+});
+
 test('"0" and Ctrl+C end with the last screen kept, and Enter starts afresh', async () => {
   const page = await openPage();
   const menu = await screenRows(page);
@@ -224,7 +255,7 @@ test('a paste types its characters as keys, as far as the key queue holds them',
   await closePage(page);
 
   // Quail waits for "y" and takes every other key in silence: of a paste of
-  // 299 "n" and a "y", the queue of 256 keys keeps only "n"s, and the drop
+  // 299 "n" and a "y", the queue of 15 keys keeps only "n"s, and the drop
   // rings the bell once.
   const quail = await openPage({ spyOnAudio: true });
   await quail.keyboard.press('3');
