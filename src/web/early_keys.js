@@ -5,7 +5,7 @@ var kalEarlyKeys = (function () {
   var BREAK = 3;
   // As many as the program's own queue holds and one more, whose drop then
   // rings the program's bell, as a key into a full queue does later.
-  var SIZE = 257;
+  var SIZE = 16;
 
   // The queue once `codes` are typed after the keys in `queue`. Ctrl+C
   // drops what was typed before it, as the program's queue does.
