@@ -24,6 +24,7 @@
 #include "terminal/display.h"
 #include "terminal/rules.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_keys.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_output.h"
 #include "terminal/waits.h"
@@ -106,6 +107,7 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   InstallSignalHandlers();
   curses_ = std::make_unique<CursesScreen>(term);
   open_ = true;
+  keyboard_.Learn(TerminalKeyStrings());
   display_.SetStrings(curses_->Strings());
   PrepareRestore(modes_.Plan(display_.Strings().leaveScreen.c_str()));
   Resize();
