@@ -4,27 +4,11 @@
 # in every one. The bytes are typed into tmux as they are (send-keys -H),
 # so tmux's own key names play no part.
 source "$(dirname "$0")/lib.sh"
-
-# One line per emulator: its name, its TERM, then the bytes in hex (dots
-# for spaces) of Left, Right, Home, End, Insert, Delete, Ctrl+Left,
-# Ctrl+Right, Ctrl+End and Backspace.
-emulators=(
-  "xterm xterm-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "VTE vte-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "kitty xterm-kitty 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "Alacritty alacritty 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "mlterm mlterm 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  # Its Ctrl keys are its entry's kLFT5, kRIT5 and kEND5.
-  "rxvt-unicode rxvt-unicode-256color 1b.5b.44 1b.5b.43 1b.5b.37.7e 1b.5b.38.7e 1b.5b.32.7e 1b.5b.33.7e 1b.4f.64 1b.4f.63 1b.5b.38.5e 7f"
-  # Its Insert, Delete and Ctrl+End are not in its entry, which lists what
-  # it sends with the keypad in application mode.
-  "st st-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.34.7e 1b.5b.34.68 1b.5b.50 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.4a 7f"
-  "tmux tmux-256color 1b.5b.44 1b.5b.43 1b.5b.31.7e 1b.5b.34.7e 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "screen screen 1b.5b.44 1b.5b.43 1b.5b.31.7e 1b.5b.34.7e 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-)
+source "$(dirname "$0")/emulator_keys.sh"
 
 declare -A bytes
-key_names=(Left Right Home End Insert Delete C-Left C-Right C-End BSpace)
+
+type_text() { e2e_type "$1"; }
 
 # Types the named keys, each as the emulator's bytes in one read.
 press() {
@@ -56,19 +40,7 @@ for line in "${emulators[@]}"; do
   e2e_send 1
   e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
   sleep 0.2
-  e2e_type "12 34"
-  press Left Left Insert
-  e2e_type 9
-  expect_entry "12 934" 8
-  press Home Delete
-  expect_entry "2 934" 4
-  press End BSpace
-  expect_entry "2 93" 8
-  press C-Left C-End
-  expect_entry "2" 6
-  press C-Left C-Right Right
-  e2e_type 5
-  expect_entry "2  5" 8
+  edit_the_guess
   [ "$(e2e_bells)" = 0 ] || e2e_fail "$name: $(e2e_bells) bells where every key had its use"
   e2e_send C-c
   e2e_wait_for "*Break*"
