@@ -1,9 +1,8 @@
 # What each common terminal emulator sends for the line editor's keys, with
 # the keypad in the numeric mode the program keeps and the cursor keys in
-# their normal mode. rxvt-unicode's and st's are measured by
-# emulators_test.sh, which presses the keys in the real emulators; the
-# others' are xterm's (VTE, kitty, Alacritty and mlterm send the same) and
-# tmux's own.
+# their normal mode, as emulators_test.sh finds them by pressing the keys
+# in the real emulators (the same in xterm, VTE, kitty, Alacritty and
+# mlterm), and as tmux sends them.
 # One line per emulator: its name, its TERM, then the bytes in hex (dots
 # for spaces) of Left, Right, Home, End, Insert, Delete, Ctrl+Left,
 # Ctrl+Right, Ctrl+End and Backspace.

@@ -1,29 +1,44 @@
-# The line editor's keys pressed in real terminal emulators, rxvt-unicode
-# and st, each under an X server of its own (Xvfb) and its own TERM, with
-# xdotool pressing the keys: first what each sends for them is recorded
-# and must be what emulator_keys.sh says it sends (which
-# emulator_keys_test.sh types into tmux); then the same edits of a guess
-# give the entries they give in tmux. rxvt-unicode is read back through a
-# Perl extension of its own that writes its rows and cursor to a file; st by
-# its print-screen key, which writes its rows to its output file.
+# The line editor's keys pressed in real terminal emulators (xterm, VTE,
+# kitty, Alacritty, mlterm, rxvt-unicode and st), each under an X server of
+# its own (Xvfb) and its own TERM, with xdotool pressing the keys. First
+# what each sends for them is recorded and must be what emulator_keys.sh
+# says it sends, the bytes emulator_keys_test.sh types into tmux under the
+# same TERM; then, in each emulator whose screen can be read back, the same
+# edits of a guess give the entries they give in tmux. rxvt-unicode is read
+# through a Perl extension of the test's own, which writes its rows and
+# cursor to a file; kitty by its remote control (get-text, with the
+# cursor); VTE by a small GTK program (vte_screen.py); xterm and st by
+# their print-screen keys. Alacritty and mlterm offer no text of their
+# screens: their bytes are checked alone.
 #
-# Without Xvfb, xdotool or an emulator the test is skipped (status 77) or,
-# in CI (CI=true), where .ci/run installs them, fails.
+# Without Xvfb or xdotool the test is skipped (status 77), and so is each
+# emulator that is missing; in CI (CI=true), where .ci/run installs them
+# all, either is a failure.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/emulator_keys.sh"
 
-missing() {  # $1 the command, $2 its Debian package
+# A tool or an emulator that is not there: $1 the command, $2 its Debian
+# package. Fatal in CI; elsewhere $3 says what is skipped.
+missing() {
   if [ "${CI:-}" = true ]; then
     echo "FAIL: $1 not found: .ci/run installs the Debian package $2" >&2
     exit 1
   fi
-  echo "SKIP: $1 not found: install the Debian package $2 to run this test" >&2
-  exit 77
+  echo "SKIP${3:+ $3}: $1 not found: install the Debian package $2 to run it" >&2
+  [ -n "${3:-}" ] || exit 77
 }
 command -v Xvfb >/dev/null || missing Xvfb xvfb
 command -v xdotool >/dev/null || missing xdotool xdotool
-command -v urxvt >/dev/null || missing urxvt rxvt-unicode
-command -v stterm >/dev/null || missing stterm stterm
+
+# The Python that has VTE's bindings: Debian's own, wherever another one
+# comes first on the PATH.
+PYTHON=
+for candidate in /usr/bin/python3 python3; do
+  if "$candidate" -c 'import gi; gi.require_version("Vte", "2.91"); gi.require_version("Gtk", "3.0")' 2>/dev/null; then
+    PYTHON=$candidate
+    break
+  fi
+done
 
 X_PID=
 EMULATOR_PID=
@@ -48,6 +63,8 @@ unset WAYLAND_DISPLAY
 
 CLASS="kal-e2e-$$"
 FONT="DejaVu Sans Mono"
+SCREEN="$E2E_DIR/screen"
+KITTY_SOCKET="$E2E_DIR/kitty.socket"
 
 # rxvt-unicode's extension: after each refresh, "column row" of the cursor
 # and then its rows, one a line, into $KAL_SCREEN_FILE.
@@ -66,58 +83,102 @@ sub on_refresh_end {
 }
 PERL
 
-# Starts emulator $1 (urxvt or st) at 80 x 25 running the shell command $2,
-# and gives it the keyboard's focus.
+# The emulators by name (as in emulator_keys.sh), each with its command
+# and Debian package.
+declare -A commands=([xterm]=xterm [VTE]=vte [kitty]=kitty [Alacritty]=alacritty [mlterm]=mlterm
+  [rxvt-unicode]=urxvt [st]=stterm)
+declare -A packages=([xterm]=xterm [VTE]="gir1.2-vte-2.91 and python3-gi" [kitty]=kitty [Alacritty]=alacritty
+  [mlterm]=mlterm [rxvt-unicode]=rxvt-unicode [st]=stterm)
+
+# Starts emulator $EMULATOR at 80 x 25 running the shell command $1, and
+# gives it the keyboard's focus.
 start_emulator() {
-  rm -f "$E2E_DIR/screen" "$E2E_DIR/st.io"
-  case $1 in
-    urxvt)
-      KAL_SCREEN_FILE="$E2E_DIR/screen" urxvt -perl-lib "$E2E_DIR/urxvt" -pe kal-screen -name "$CLASS" \
-        -geometry 80x25 -tn rxvt-unicode-256color -fn "xft:$FONT:pixelsize=14" -e sh -c "$2" \
-        2>"$E2E_DIR/emulator.log" &
+  rm -f "$SCREEN" "$KITTY_SOCKET"
+  local log="$E2E_DIR/emulator.log"
+  case $EMULATOR in
+    xterm)
+      # Shift+Print prints the screen's text, each time to a new file.
+      xterm -name "$CLASS" -geometry 80x25 -fa "$FONT" -fs 10 \
+        -xrm "XTerm*printerCommand: cat > '$SCREEN.new' && mv '$SCREEN.new' '$SCREEN'" \
+        -xrm 'XTerm*printerAutoClose: true' -xrm 'XTerm*printAttributes: 0' \
+        -xrm 'XTerm*VT100.translations: #override Shift<Key>Print: print()' -e sh -c "$1" 2>"$log" &
+      ;;
+    VTE) "$PYTHON" "$E2E_LIB/vte_screen.py" "$SCREEN" "$CLASS" sh -c "$1" 2>"$log" & ;;
+    kitty)
+      kitty --class "$CLASS" --name "$CLASS" -o allow_remote_control=yes --listen-on "unix:$KITTY_SOCKET" \
+        -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
+        -o "font_family=$FONT" sh -c "$1" 2>"$log" &
+      ;;
+    Alacritty)
+      alacritty --class "$CLASS,$CLASS" -o window.dimensions.columns=80 -o window.dimensions.lines=25 \
+        -e sh -c "$1" 2>"$log" &
+      ;;
+    mlterm) mlterm -N "$CLASS" -g 80x25 -e sh -c "$1" 2>"$log" & ;;
+    rxvt-unicode)
+      KAL_SCREEN_FILE="$SCREEN" urxvt -perl-lib "$E2E_DIR/urxvt" -pe kal-screen -name "$CLASS" \
+        -geometry 80x25 -tn rxvt-unicode-256color -fn "xft:$FONT:pixelsize=14" -e sh -c "$1" 2>"$log" &
       ;;
     st)
-      : > "$E2E_DIR/st.io"
-      stterm -n "$CLASS" -g 80x25 -f "$FONT:pixelsize=14" -o "$E2E_DIR/st.io" -e sh -c "$2" \
-        2>"$E2E_DIR/emulator.log" &
+      # st writes all its output to its output file too until its printer
+      # is toggled off (Ctrl+Print, below); from then on the file takes only
+      # its print-screen dumps (Shift+Print).
+      : > "$SCREEN"
+      stterm -n "$CLASS" -g 80x25 -f "$FONT:pixelsize=14" -o "$SCREEN" -e sh -c "$1" 2>"$log" &
       ;;
   esac
   EMULATOR_PID=$!
   local window
-  window=$(timeout 20 xdotool search --sync --classname "$CLASS" | head -n 1)
+  # mlterm names its class, the others their instance, after the option.
+  window=$(timeout 30 xdotool search --sync --class --classname "$CLASS" | head -n 1)
   if [ -z "$window" ]; then
-    echo "FAIL: $1 opened no window: $(cat "$E2E_DIR/emulator.log")" >&2
+    echo "FAIL: $EMULATOR opened no window: $(head -c 2000 "$log")" >&2
     exit 1
   fi
   xdotool windowfocus --sync "$window"
-  # st writes all its output to its output file too until its printer is
-  # toggled off (Ctrl+Print); from then on the file takes only its
-  # print-screen dumps.
-  if [ "$1" = st ]; then xdotool key ctrl+Print; fi
+  if [ "$EMULATOR" = st ]; then xdotool key ctrl+Print; fi
 }
 
-# The emulator's rows now, one a line, trailing blanks stripped; for
-# rxvt-unicode the cursor's "column row" first.
+# Whether the emulator's screen can be read back.
+readable() { case $EMULATOR in Alacritty | mlterm) return 1 ;; esac; }
+
+# The emulator's cursor ("column row", 0-based, or "? ?" where the way of
+# reading gives none), then its rows, one a line, trailing blanks stripped.
 read_screen() {
   case $EMULATOR in
-    urxvt) sed 's/ *$//' "$E2E_DIR/screen" 2>/dev/null ;;
+    rxvt-unicode | VTE) sed 's/ *$//' "$SCREEN" 2>/dev/null ;;
+    kitty)
+      # The text ends with the cursor's place as ESC [ row ; column H.
+      local text cursor
+      text=$(kitty @ --to "unix:$KITTY_SOCKET" get-text --add-cursor 2>/dev/null) || return 0
+      cursor=$(printf '%s' "$text" | tail -n 1 | sed -n 's/.*\x1b\[\([0-9]*\);\([0-9]*\)H.*/\2 \1/p')
+      [ -n "$cursor" ] && echo "$((${cursor% *} - 1)) $((${cursor#* } - 1))"
+      printf '%s\n' "$text" | sed '$d' | sed 's/ *$//'
+      printf '%s\n' "$text" | tail -n 1 | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/ *$//'
+      ;;
+    xterm)
+      rm -f "$SCREEN"
+      xdotool key shift+Print
+      for _ in $(seq 100); do [ -e "$SCREEN" ] && break; sleep 0.02; done
+      echo "? ?"
+      sed 's/ *$//' "$SCREEN" 2>/dev/null
+      ;;
     st)
       local lines
-      lines=$(wc -l < "$E2E_DIR/st.io")
+      lines=$(wc -l < "$SCREEN")
       xdotool key shift+Print
       for _ in $(seq 100); do
-        [ "$(wc -l < "$E2E_DIR/st.io")" -ge $((lines + 25)) ] && break
+        [ "$(wc -l < "$SCREEN")" -ge $((lines + 25)) ] && break
         sleep 0.02
       done
-      echo "? ?"  # st's dump shows no cursor
-      tail -n 25 "$E2E_DIR/st.io" | sed 's/ *$//'
+      echo "? ?"
+      tail -n 25 "$SCREEN" | sed 's/ *$//'
       ;;
   esac
 }
 
-# Waits up to 10 s for the screen to show text $1.
+# Waits up to 20 s for the screen to show text $1.
 wait_for() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     read_screen | tail -n +2 | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -136,58 +197,66 @@ press() {
 }
 type_text() { xdotool type --delay 30 "$1"; }
 
-# The guess's row, and in rxvt-unicode the cursor, once they settle: a key
-# pressed may take a moment to come back on the screen.
+# The guess's row, and the cursor where the emulator tells it, once they
+# settle: a key pressed may take a moment to come back on the screen.
 expect_entry() {
   local screen row cursor
   for _ in $(seq 50); do
     screen=$(read_screen)
     row=$(sed -n 13p <<<"$screen")
     cursor=$(head -n 1 <<<"$screen")
-    [ "$row" = "  ? $1" ] && { [ "$EMULATOR" != urxvt ] || [ "$cursor" = "$2 11" ]; } && return 0
+    [ "$row" = "  ? $1" ] && { [ "$cursor" = "? ?" ] || [ "$cursor" = "$2 11" ]; } && return 0
     sleep 0.1
   done
   echo "FAIL: $EMULATOR: expected [  ? $1] with the cursor at column $2, got [$row] and $cursor" >&2
   E2E_FAILED=1
 }
 
-for EMULATOR in urxvt st; do
-  case $EMULATOR in
-    urxvt) name=rxvt-unicode term=rxvt-unicode-256color ;;
-    st) name=st term=st-256color ;;
-  esac
+tested=0
+for EMULATOR in xterm VTE kitty Alacritty mlterm rxvt-unicode st; do
+  if [ "$EMULATOR" = VTE ]; then
+    [ -n "$PYTHON" ] || { missing "VTE for Python" "${packages[VTE]}" "$EMULATOR"; continue; }
+  elif ! command -v "${commands[$EMULATOR]}" >/dev/null; then
+    missing "${commands[$EMULATOR]}" "${packages[$EMULATOR]}" "$EMULATOR"
+    continue
+  fi
+  tested=$((tested + 1))
+  read -r _ term codes <<<"$(emulator_line "$EMULATOR")"
+  read -ra codes <<<"$codes"
 
   # What the emulator sends: each key's bytes, read raw one by one.
-  start_emulator "$EMULATOR" "stty raw -echo; echo ready; exec dd bs=1 of='$E2E_DIR/bytes' 2>/dev/null"
-  wait_for ready
-  for _ in $(seq 50); do [ -e "$E2E_DIR/bytes" ] && break; sleep 0.1; done
-  read -r _ _ codes <<<"$(emulator_line "$name")"
-  read -ra codes <<<"$codes"
+  bytes="$E2E_DIR/bytes"
+  rm -f "$bytes"
+  start_emulator "stty raw -echo; exec dd bs=1 of='$bytes' 2>/dev/null"
+  for _ in $(seq 100); do [ -e "$bytes" ] && break; sleep 0.1; done
+  sleep 0.3
   for i in "${!key_names[@]}"; do
-    sleep 0.1
-    before=$(stat -c %s "$E2E_DIR/bytes")
+    before=$(stat -c %s "$bytes")
     press "${key_names[$i]}"
     sent=
-    for _ in $(seq 20); do
+    for _ in $(seq 40); do
       sleep 0.05
-      sent=$(tail -c +$((before + 1)) "$E2E_DIR/bytes" | od -An -tx1 -v | tr -s ' \n' '..' | sed 's/^\.//; s/\.$//')
+      sent=$(tail -c +$((before + 1)) "$bytes" | od -An -tx1 -v | tr -s ' \n' '..' | sed 's/^\.//; s/\.$//')
       [ "$sent" = "${codes[$i]}" ] && break
     done
-    echo "$name: ${key_names[$i]} sends $sent"
-    [ "$sent" = "${codes[$i]}" ] || { echo "FAIL: $name: ${key_names[$i]} sent $sent, expected ${codes[$i]}" >&2; E2E_FAILED=1; }
+    echo "$EMULATOR: ${key_names[$i]} sends $sent"
+    [ "$sent" = "${codes[$i]}" ] || { echo "FAIL: $EMULATOR: ${key_names[$i]} sent $sent, expected ${codes[$i]}" >&2; E2E_FAILED=1; }
   done
   stop_emulator
+  readable || continue
 
   # The guess edited with those keys.
-  start_emulator "$EMULATOR" "TERM=$term '$E2E_PROGRAM'; echo \"exit status \$?\"; exec sleep 3600"
-  wait_for KALVENTORIUMSPLENDAX
-  xdotool key 1
-  wait_for "ENTER YOUR FIRST GUESS (1 - 10)." && {
-    sleep 0.2
-    edit_the_guess
-    xdotool key ctrl+c
-    wait_for "exit status 130"
+  start_emulator "TERM=$term '$E2E_PROGRAM'; echo \"exit status \$?\"; exec sleep 3600"
+  wait_for KALVENTORIUMSPLENDAX && {
+    xdotool key 1
+    wait_for "ENTER YOUR FIRST GUESS (1 - 10)." && {
+      sleep 0.2
+      edit_the_guess
+      xdotool key ctrl+c
+      wait_for "exit status 130"
+    }
   }
   stop_emulator
 done
+[ "$tested" -gt 0 ] || exit 77
 e2e_done
