@@ -5,23 +5,23 @@
 # mlterm), and as tmux sends them.
 # One line per emulator: its name, its TERM, then the bytes in hex (dots
 # for spaces) of Left, Right, Home, End, Insert, Delete, Ctrl+Left,
-# Ctrl+Right, Ctrl+End and Backspace.
+# Ctrl+Right, Ctrl+End, Backspace, Escape and Tab.
 emulators=(
-  "xterm xterm-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "VTE vte-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "kitty xterm-kitty 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "Alacritty alacritty 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "mlterm mlterm 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
+  "xterm xterm-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
+  "VTE vte-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
+  "kitty xterm-kitty 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
+  "Alacritty alacritty 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
+  "mlterm mlterm 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.46 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
   # Its Ctrl keys are its entry's kLFT5, kRIT5 and kEND5.
-  "rxvt-unicode rxvt-unicode-256color 1b.5b.44 1b.5b.43 1b.5b.37.7e 1b.5b.38.7e 1b.5b.32.7e 1b.5b.33.7e 1b.4f.64 1b.4f.63 1b.5b.38.5e 7f"
+  "rxvt-unicode rxvt-unicode-256color 1b.5b.44 1b.5b.43 1b.5b.37.7e 1b.5b.38.7e 1b.5b.32.7e 1b.5b.33.7e 1b.4f.64 1b.4f.63 1b.5b.38.5e 7f 1b 09"
   # Its Insert, Delete and Ctrl+End are not in its entry, which lists what
   # it sends with the keypad in application mode.
-  "st st-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.34.7e 1b.5b.34.68 1b.5b.50 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.4a 7f"
-  "tmux tmux-256color 1b.5b.44 1b.5b.43 1b.5b.31.7e 1b.5b.34.7e 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
-  "screen screen 1b.5b.44 1b.5b.43 1b.5b.31.7e 1b.5b.34.7e 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f"
+  "st st-256color 1b.5b.44 1b.5b.43 1b.5b.48 1b.5b.34.7e 1b.5b.34.68 1b.5b.50 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.4a 7f 1b 09"
+  "tmux tmux-256color 1b.5b.44 1b.5b.43 1b.5b.31.7e 1b.5b.34.7e 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
+  "screen screen 1b.5b.44 1b.5b.43 1b.5b.31.7e 1b.5b.34.7e 1b.5b.32.7e 1b.5b.33.7e 1b.5b.31.3b.35.44 1b.5b.31.3b.35.43 1b.5b.31.3b.35.46 7f 1b 09"
 )
 
-key_names=(Left Right Home End Insert Delete C-Left C-Right C-End BSpace)
+key_names=(Left Right Home End Insert Delete C-Left C-Right C-End BSpace Escape Tab)
 
 # The emulator's line of the table: "NAME TERM BYTES...".
 emulator_line() {
@@ -49,4 +49,9 @@ edit_the_guess() {
   press C-Left C-Right Right
   type_text 5
   expect_entry "2  5" 8        # Right at the end adds a space
+  press Escape
+  expect_entry "" 4            # erased
+  press Tab
+  type_text 1
+  expect_entry "        1" 13  # spaces to the next tab stop
 }

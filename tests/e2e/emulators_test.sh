@@ -105,7 +105,7 @@ start_emulator() {
       ;;
     VTE) "$PYTHON" "$E2E_LIB/vte_screen.py" "$SCREEN" "$CLASS" sh -c "$1" 2>"$log" & ;;
     kitty)
-      kitty --class "$CLASS" --name "$CLASS" -o allow_remote_control=yes --listen-on "unix:$KITTY_SOCKET" \
+      kitty --config NONE --class "$CLASS" --name "$CLASS" -o allow_remote_control=yes --listen-on "unix:$KITTY_SOCKET" \
         -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
         -o "font_family=$FONT" sh -c "$1" 2>"$log" &
       ;;
@@ -129,9 +129,9 @@ start_emulator() {
   EMULATOR_PID=$!
   local window
   # mlterm names its class, the others their instance, after the option.
-  window=$(timeout 30 xdotool search --sync --class --classname "$CLASS" | head -n 1)
+  window=$(timeout 60 xdotool search --sync --class --classname "$CLASS" | head -n 1)
   if [ -z "$window" ]; then
-    echo "FAIL: $EMULATOR opened no window: $(head -c 2000 "$log")" >&2
+    echo "FAIL: $EMULATOR opened no window ($(kill -0 "$EMULATOR_PID" 2>/dev/null && echo still running || echo ended)): $(head -c 2000 "$log")" >&2
     exit 1
   fi
   xdotool windowfocus --sync "$window"
@@ -190,7 +190,7 @@ wait_for() {
 
 # The keys by xdotool's names.
 declare -A xkeys=([Left]=Left [Right]=Right [Home]=Home [End]=End [Insert]=Insert [Delete]=Delete
-  [C-Left]=ctrl+Left [C-Right]=ctrl+Right [C-End]=ctrl+End [BSpace]=BackSpace)
+  [C-Left]=ctrl+Left [C-Right]=ctrl+Right [C-End]=ctrl+End [BSpace]=BackSpace [Escape]=Escape [Tab]=Tab)
 press() {
   local key
   for key in "$@"; do xdotool key "${xkeys[$key]}"; sleep 0.05; done
@@ -200,15 +200,16 @@ type_text() { xdotool type --delay 30 "$1"; }
 # The guess's row, and the cursor where the emulator tells it, once they
 # settle: a key pressed may take a moment to come back on the screen.
 expect_entry() {
-  local screen row cursor
+  local screen row cursor expected
+  expected=$(sed 's/ *$//' <<<"  ? $1")
   for _ in $(seq 50); do
     screen=$(read_screen)
     row=$(sed -n 13p <<<"$screen")
     cursor=$(head -n 1 <<<"$screen")
-    [ "$row" = "  ? $1" ] && { [ "$cursor" = "? ?" ] || [ "$cursor" = "$2 11" ]; } && return 0
+    [ "$row" = "$expected" ] && { [ "$cursor" = "? ?" ] || [ "$cursor" = "$2 11" ]; } && return 0
     sleep 0.1
   done
-  echo "FAIL: $EMULATOR: expected [  ? $1] with the cursor at column $2, got [$row] and $cursor" >&2
+  echo "FAIL: $EMULATOR: expected [$expected] with the cursor at column $2, got [$row] and $cursor" >&2
   E2E_FAILED=1
 }
 
