@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -97,11 +98,18 @@ std::string Show(const std::string& bytes) {
 // for a key the program knows is read, and decodes as that key; where two
 // of them share their bytes, as the first in the order of the capabilities.
 TEST(TerminalKeyStrings, EveryKeyStringTheSystemsEntryDeclares) {
+  std::string missing;
   for (const char* term : {"rxvt-unicode-256color", "st-256color", "xterm-256color", "tmux-256color", "screen", "linux",
                            "vte-256color", "alacritty", "mlterm"}) {
     SCOPED_TRACE(term);
     const std::map<std::string, std::string> declared = InfocmpStrings(term);
-    ASSERT_FALSE(declared.empty()) << "infocmp knows no entry " << term;
+    if (declared.empty()) {
+      // The emulators' entries come with ncurses-term, which CI installs.
+      const char* ci = std::getenv("CI");
+      EXPECT_FALSE(ci != nullptr && std::string(ci) == "true") << "infocmp knows no entry " << term;
+      missing += std::string(missing.empty() ? "" : ", ") + term;
+      continue;
+    }
     ASSERT_TRUE(Load(term));
 
     std::vector<KeyString> expected;
@@ -129,6 +137,7 @@ TEST(TerminalKeyStrings, EveryKeyStringTheSystemsEntryDeclares) {
     }
   }
   if (cur_term != nullptr) del_curterm(cur_term);
+  if (!missing.empty()) GTEST_SKIP() << "no terminfo entry " << missing << " (install ncurses-term)";
 }
 
 // The capabilities the reader asks for are names terminfo knows, the
