@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,7 +70,7 @@ class KeyDecoder {
   State state_ = State::kIdle;
   std::string pending_;   // the bytes of the unfinished sequence, ESC first
   long long lastMs_ = 0;  // arrival of the last byte of `pending_`
-  std::map<std::string, Key, std::less<>> learned_;  // whole sequences, ESC first
+  std::map<std::string, Key> learned_;  // whole sequences, ESC first
 };
 
 }  // namespace kal
