@@ -41,7 +41,7 @@ for line in "${emulators[@]}"; do
   e2e_wait_for "ENTER YOUR FIRST GUESS (1 - 10)."
   sleep 0.2
   edit_the_guess
-  [ "$(e2e_bells)" = 0 ] || e2e_fail "$name: $(e2e_bells) bells where every key had its use"
+  [ "$(e2e_bells)" = 2 ] || e2e_fail "$name: $(e2e_bells) bells where only Up and Down ring"
   e2e_send C-c
   e2e_wait_for "*Break*"
   e2e_expect_exit 130 "Ctrl+C under $name's TERM"

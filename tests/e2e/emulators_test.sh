@@ -190,7 +190,8 @@ wait_for() {
 
 # The keys by xdotool's names.
 declare -A xkeys=([Left]=Left [Right]=Right [Home]=Home [End]=End [Insert]=Insert [Delete]=Delete
-  [C-Left]=ctrl+Left [C-Right]=ctrl+Right [C-End]=ctrl+End [BSpace]=BackSpace [Escape]=Escape [Tab]=Tab)
+  [C-Left]=ctrl+Left [C-Right]=ctrl+Right [C-End]=ctrl+End [BSpace]=BackSpace [Escape]=Escape [Tab]=Tab
+  [Up]=Up [Down]=Down)
 press() {
   local key
   for key in "$@"; do xdotool key "${xkeys[$key]}"; sleep 0.05; done
