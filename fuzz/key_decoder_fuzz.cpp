@@ -1,4 +1,5 @@
-// The terminal key decoder fed any bytes at any times. Every byte sequence
+// The terminal key decoder, taught some key strings of a terminal's
+// description, fed any bytes at any times. Every byte sequence
 // becomes keys and nothing stays pending once its time is up; waking at
 // each deadline or only when bytes come gives the same keys; and valid keys
 // sent after the garbage, each with the quiet a terminal leaves after a key
@@ -38,9 +39,18 @@ struct KnownKey {
   Key key;
 };
 
+// Key strings of a description, as rxvt-unicode's and a VT52's declare
+// them: a sequence the fixed table does not know, one it reads otherwise,
+// and one that is Alt+A without it.
+const std::vector<kal::KeyString> kLearned = {
+    {Esc("Od"), ExtendedKey(scan::kCtrlLeft)},
+    {Esc("[7^"), ExtendedKey(scan::kCtrlHome)},
+    {Esc("A"), ExtendedKey(scan::kUp)},
+};
+
 // Every kind of key the decoder knows, with the bytes a terminal sends for
 // it: ordinary bytes, the lone Escape and Alt forms, CSI, SS3 and the Linux
-// console's function keys, and bytes above ASCII.
+// console's function keys, bytes above ASCII, and the learned strings.
 const std::vector<KnownKey>& KnownKeys() {
   static const std::vector<KnownKey> keys = {
       {Esc(""), Ch('\x1b')},
@@ -69,6 +79,11 @@ const std::vector<KnownKey>& KnownKeys() {
       {Esc("[H"), ExtendedKey(scan::kHome)},
       {Esc("OS"), ExtendedKey(scan::kF1 + 3)},
       {Esc("[99~"), ExtendedKey(scan::kUnknown)},
+      {Esc("[P"), ExtendedKey(scan::kDelete)},
+      {Esc("[4h"), ExtendedKey(scan::kInsert)},
+      {Esc("Od"), ExtendedKey(scan::kCtrlLeft)},
+      {Esc("[7^"), ExtendedKey(scan::kCtrlHome)},
+      {Esc("A"), ExtendedKey(scan::kUp)},
   };
   return keys;
 }
@@ -84,6 +99,7 @@ const std::vector<KnownKey>& KnownKeys() {
 // waking at every deadline before the next byte; then lets the time run out.
 Keys Drive(const Bytes& bytes, bool wakeAtDeadlines) {
   KeyDecoder decoder;
+  decoder.Learn(kLearned);
   Keys out;
   for (const auto& [byte, atMs] : bytes) {
     if (wakeAtDeadlines) {
@@ -188,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.push_back(key.key);
     // A key that begins longer ones is told apart only by the quiet after it.
     KeyDecoder probe;
+    probe.Learn(kLearned);
     Keys ignored;
     for (unsigned char byte : key.bytes) probe.Feed(byte, 0, ignored);
     const int leastGap = probe.Deadline() == -1 ? 0 : KeyDecoder::kEscapeTimeoutMs;

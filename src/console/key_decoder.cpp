@@ -95,11 +95,28 @@ Key WithModifier(int scanCode, int modifier) {
   return ExtendedKey(scan::kUnknown);
 }
 
+// Whole `ESC [ parameters final` sequences that emulators send in the
+// numeric keypad mode the program keeps, where their descriptions list
+// the application mode's strings instead.
+struct WholeCsiKey {
+  const char* parameters;
+  char final;
+  int scanCode;
+};
+constexpr WholeCsiKey kWholeCsiKeys[] = {
+    {"", 'P', scan::kDelete},    // st (its description says ESC [ 3 ~)
+    {"4", 'h', scan::kInsert},   // st (its description says ESC [ 2 ~)
+    {"", 'J', scan::kCtrlEnd},   // st
+};
+
 // Decodes a complete `ESC [ parameters final`. Only decimal parameters
 // separated by ";" occur in the keys we know: private markers, intermediate
 // bytes and sub-parameters make the sequence unknown.
 Key DecodeCsi(const std::string& parameters, char final) {
   const Key unknown = ExtendedKey(scan::kUnknown);
+  for (const WholeCsiKey& key : kWholeCsiKeys) {
+    if (key.final == final && parameters == key.parameters) return ExtendedKey(key.scanCode);
+  }
   // At most two fields: the key number and the modifier. An empty field is
   // the default, as everywhere in these sequences.
   int fields[2] = {-1, -1};
@@ -153,6 +170,25 @@ bool IsLetter(unsigned char byte) { return (byte | 0x20) >= 'a' && (byte | 0x20)
 
 }  // namespace
 
+std::size_t KeyDecoder::Learn(const std::vector<KeyString>& strings) {
+  std::size_t taken = 0;
+  for (const KeyString& string : strings) {
+    if (string.bytes.size() < 2 || string.bytes[0] != static_cast<char>(kEsc)) continue;
+    // Read by the fixed grammar alone, the string must end one sequence
+    // exactly at its last byte and leave nothing waiting.
+    KeyDecoder grammar;
+    std::vector<Key> keys;
+    bool whole = true;
+    for (std::size_t i = 0; i < string.bytes.size() && whole; ++i) {
+      grammar.Feed(static_cast<unsigned char>(string.bytes[i]), 0, keys);
+      whole = keys.size() == (i + 1 == string.bytes.size() ? 1u : 0u);
+    }
+    if (!whole || grammar.state_ != State::kIdle) continue;
+    if (learned_.emplace(string.bytes, string.key).second) ++taken;
+  }
+  return taken;
+}
+
 void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out) {
   // A byte that comes late belongs to a new key: whatever waited before it
   // is settled first, exactly as Expire would have settled it.
@@ -174,10 +210,10 @@ void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out
         state_ = State::kSs3;
         pending_ += static_cast<char>(byte);
       } else if (IsLetter(byte)) {
-        Finish(AltKey(byte), out);
+        FinishSequence(byte, AltKey(byte), out);
       } else {
         // Alt with a digit or a sign: the games give it no code.
-        Finish(ExtendedKey(scan::kUnknown), out);
+        FinishSequence(byte, ExtendedKey(scan::kUnknown), out);
       }
       return;
     case State::kCsi:
@@ -193,16 +229,13 @@ void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out
           state_ = State::kDiscard;
         }
       } else {
-        Finish(DecodeCsi(pending_.substr(2), static_cast<char>(byte)), out);
+        FinishSequence(byte, DecodeCsi(pending_.substr(2), static_cast<char>(byte)), out);
       }
       return;
-    case State::kSs3: Finish(DecodeSs3(byte), out); return;
+    case State::kSs3: FinishSequence(byte, DecodeSs3(byte), out); return;
     case State::kLinuxF:
-      if (byte >= 'A' && byte <= 'E') {
-        Finish(ExtendedKey(scan::kF1 + (byte - 'A')), out);
-      } else {
-        Finish(ExtendedKey(scan::kUnknown), out);
-      }
+      FinishSequence(byte, ExtendedKey(byte >= 'A' && byte <= 'E' ? scan::kF1 + (byte - 'A') : scan::kUnknown),
+                     out);
       return;
     case State::kDiscard:
       if (!IsCsiParameterOrIntermediate(byte)) state_ = State::kIdle;
@@ -250,6 +283,14 @@ void KeyDecoder::Resolve(std::vector<Key>& out) {
   }
   state_ = State::kIdle;
   pending_.clear();
+}
+
+void KeyDecoder::FinishSequence(unsigned char byte, Key fixed, std::vector<Key>& out) {
+  if (!learned_.empty()) {
+    pending_ += static_cast<char>(byte);
+    if (auto found = learned_.find(pending_); found != learned_.end()) fixed = found->second;
+  }
+  Finish(std::move(fixed), out);
 }
 
 void KeyDecoder::Finish(Key key, std::vector<Key>& out) {

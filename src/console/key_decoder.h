@@ -1,16 +1,24 @@
 // Turns the bytes a terminal sends into the keys the games expect. It owns
 // no terminal and no clock: each byte comes with the time it arrived, and
 // the time between bytes alone tells a lone Escape from the start of a
-// sequence or an Alt combination.
+// sequence or an Alt combination. Besides its fixed table it knows the
+// key strings of the terminal's own description, once it is taught them.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
 
 namespace kal {
+
+// A key string a terminal's description declares, and the key it is.
+struct KeyString {
+  std::string bytes;
+  Key key;
+};
 
 class KeyDecoder {
  public:
@@ -19,6 +27,16 @@ class KeyDecoder {
   // A sequence this long without its final byte is garbage: it becomes one
   // unknown key and the rest of it is swallowed.
   static constexpr std::size_t kMaxSequenceBytes = 32;
+
+  // Teaches the decoder the key strings of the terminal's description: a
+  // sequence that comes whole as one of them is that key, whatever the
+  // fixed table says of the same bytes; of two strings with the same bytes
+  // the first wins. Only strings that begin with Escape and end as one
+  // sequence on their last byte are taken, so that the timing of Escape,
+  // Alt and a sequence cut short holds for them as for every other: the
+  // ordinary keys (Backspace, Enter, Ctrl+C ...) stay what they are.
+  // Returns how many strings were taken.
+  std::size_t Learn(const std::vector<KeyString>& strings);
 
   // Feeds one byte that arrived at `nowMs` (monotonic milliseconds). Keys
   // completed by it are appended to `out`.
@@ -45,10 +63,14 @@ class KeyDecoder {
   // Ends what is pending as if its time had run out.
   void Resolve(std::vector<Key>& out);
   void Finish(Key key, std::vector<Key>& out);
+  // Ends the sequence at its final byte `byte`: the learned key of its
+  // bytes when there is one, `fixed` otherwise.
+  void FinishSequence(unsigned char byte, Key fixed, std::vector<Key>& out);
 
   State state_ = State::kIdle;
   std::string pending_;   // the bytes of the unfinished sequence, ESC first
   long long lastMs_ = 0;  // arrival of the last byte of `pending_`
+  std::map<std::string, Key> learned_;  // whole sequences, ESC first
 };
 
 }  // namespace kal

@@ -24,6 +24,9 @@ class Keyboard {
   // stamped with.
   Keyboard(int fd, double (*clock)()) : fd_(fd), clock_(clock) {}
 
+  // Teaches the decoder the key strings of the terminal's description.
+  void Learn(const std::vector<KeyString>& strings) { decoder_.Learn(strings); }
+
   // Reads every byte there is by now, in a bounded number of reads: enough
   // to swallow a paste at once, never so many that a flood keeps the
   // program from its signals.

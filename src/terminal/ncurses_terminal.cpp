@@ -24,6 +24,7 @@
 #include "terminal/display.h"
 #include "terminal/rules.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_keys.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_output.h"
 #include "terminal/waits.h"
@@ -120,6 +121,7 @@ NcursesTerminal::NcursesTerminal(const char* term) {
   curses_ = std::make_unique<CursesScreen>(term);
   modes_.KeepPlayModes();
   open_ = true;
+  keyboard_.Learn(TerminalKeyStrings());
   display_.SetStrings(curses_->Strings());
   PrepareRestore(modes_.Plan(display_.Strings().leaveScreen.c_str()));
   output_.OnWake([this](bool keys) { return WokenWhileWriting(keys); });

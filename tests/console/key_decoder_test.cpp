@@ -58,9 +58,11 @@ std::string ShowBytes(const std::string& bytes) {
   return text;
 }
 
-// All bytes in one read, then every timeout allowed to run out.
-Keys DecodeAtOnce(const std::string& bytes) {
+// All bytes in one read, then every timeout allowed to run out; the
+// decoder taught `learned` first.
+Keys DecodeAtOnce(const std::string& bytes, const std::vector<KeyString>& learned = {}) {
   KeyDecoder decoder;
+  decoder.Learn(learned);
   Keys out;
   for (unsigned char byte : bytes) decoder.Feed(byte, 1000, out);
   decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs, out);
@@ -177,6 +179,75 @@ TEST(KeyDecoderTest, OtherTerminalsVariants) {
   });
 }
 
+// What st sends in the numeric keypad mode the program keeps, where its
+// description lists the application mode's strings (ESC [ 3 ~, ESC [ 2 ~).
+TEST(KeyDecoderTest, NumericKeypadModeVariants) {
+  ExpectDecodes({
+      {Esc("[P"), {Ext(scan::kDelete)}},
+      {Esc("[4h"), {Ext(scan::kInsert)}},
+      {Esc("[J"), {Ext(scan::kCtrlEnd)}},
+      // Neighbours of those stay unknown, and ESC [ 4 stays a beginning of End.
+      {Esc("[1P") + "z", {kUnknown, Ch('z')}},  // a count
+      {Esc("[1;5P") + "z", {kUnknown, Ch('z')}},  // xterm's Ctrl+F1
+      {Esc("[4l") + "z", {kUnknown, Ch('z')}},   // st's Shift+Insert
+      {Esc("[2J") + "z", {kUnknown, Ch('z')}},   // st's Shift+Home
+      {Esc("[4~") + Esc("[4;5~"), {Ext(scan::kEnd), Ext(scan::kCtrlEnd)}},
+      {Esc("[4"), {kUnknown}},
+  });
+}
+
+// What a terminal's description declares, read before the fixed table.
+TEST(KeyDecoderTest, LearnedKeyStrings) {
+  const std::vector<KeyString> rxvt = {
+      {Esc("Od"), Ext(scan::kCtrlLeft)}, {Esc("Oc"), Ext(scan::kCtrlRight)},
+      {Esc("[7^"), Ext(scan::kCtrlHome)}, {Esc("[8^"), Ext(scan::kCtrlEnd)},
+      {Esc("[7~"), Ext(scan::kHome)},
+  };
+  struct LearnedCase {
+    std::vector<KeyString> learned;
+    std::string bytes;
+    Keys keys;
+  };
+  const std::vector<LearnedCase> cases = {
+      // rxvt-unicode's Ctrl keys, which the fixed table does not know.
+      {{}, Esc("Od") + Esc("[7^"), {kUnknown, kUnknown}},
+      {rxvt, Esc("Od") + Esc("Oc") + Esc("[7^") + Esc("[8^"),
+       {Ext(scan::kCtrlLeft), Ext(scan::kCtrlRight), Ext(scan::kCtrlHome), Ext(scan::kCtrlEnd)}},
+      // The rest of the fixed table is untouched by them.
+      {rxvt, Esc("OD") + Esc("Op") + Esc("[8~") + Esc("[1;5D") + Esc("o"),
+       {Ext(scan::kLeft), Ch('0'), Ext(scan::kEnd), Ext(scan::kCtrlLeft), Alt('O')}},
+      // The entry's key wins where the fixed table names the same bytes
+      // otherwise: a made-up End on ESC [ 1 ~, and mlterm's keypad corners,
+      // which its description lays out as on a VT100 (ESC O q upper left).
+      {{{Esc("[1~"), Ext(scan::kEnd)}}, Esc("[1~") + Esc("[4~"), {Ext(scan::kEnd), Ext(scan::kEnd)}},
+      {{{Esc("Oq"), Ch('7')}}, Esc("Oq") + Esc("Os"), {Ch('7'), Ch('3')}},
+      // A VT52's arrows are Escape and a letter, which is Alt otherwise; the
+      // other case of the letter stays Alt.
+      {{{Esc("A"), Ext(scan::kUp)}}, Esc("A") + Esc("a") + Esc("B"), {Ext(scan::kUp), Alt('A'), Alt('B')}},
+      {{{Esc("1"), Ext(scan::kF1)}}, Esc("1"), {Ext(scan::kF1)}},
+      {{{Esc("[[F"), Ext(scan::kF1 + 5)}}, Esc("[[F"), {Ext(scan::kF1 + 5)}},
+      // Of two strings with the same bytes the first wins: st declares its
+      // Home and its keypad's upper left both as ESC [ 1 ~.
+      {{{Esc("[1~"), Ext(scan::kHome)}, {Esc("[1~"), Ch('7')}}, Esc("[1~"), {Ext(scan::kHome)}},
+      // Strings that are no whole sequence are not taken: ordinary keys, a
+      // beginning of one, one with a control byte inside, one past the cap.
+      {{{"\x7f", Ext(scan::kDelete)}, {"\b", Ext(scan::kLeft)}, {"x", Ext(scan::kUp)}, {"", Ext(scan::kUp)}},
+       "\x7f\bx", {Ch(ctrl::kBackspace), Ch(ctrl::kBackspace), Ch('x')}},
+      {{{Esc(""), Ext(scan::kUp)}, {Esc("O"), Ext(scan::kUp)}, {Esc("[1;5"), Ext(scan::kUp)}},
+       Esc("O") + Esc("[1;5"), {Alt('O'), kUnknown}},
+      {{{Esc("[\x01"), Ext(scan::kUp)}, {Esc(Esc("[A")), Ext(scan::kDown)}, {Esc("[A") + "x", Ext(scan::kDown)}},
+       Esc("[\x01") + Esc(Esc("[A")), {kUnknown, Ch('\x01'), kEscape, Ext(scan::kUp)}},
+      {{{Esc("[" + std::string(40, '1') + "~"), Ext(scan::kUp)}}, Esc("[" + std::string(40, '1') + "~"), {kUnknown}},
+  };
+  for (const LearnedCase& c : cases) {
+    SCOPED_TRACE(ShowBytes(c.bytes));
+    EXPECT_EQ(Show(DecodeAtOnce(c.bytes, c.learned)), Show(c.keys));
+  }
+  KeyDecoder decoder;
+  EXPECT_EQ(decoder.Learn(rxvt), rxvt.size());
+  EXPECT_EQ(decoder.Learn({{"\x7f", Ext(scan::kDelete)}, {Esc("Od"), Ext(scan::kLeft)}, {Esc("Ob"), Ext(scan::kCtrlDown)}}), 1u);
+}
+
 TEST(KeyDecoderTest, AltLetterInEitherCase) {
   const std::string rows = "QWERTYUIOPASDFGHJKLZXCVBNM";
   const int codes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
@@ -274,6 +345,21 @@ Keys FeedTimed(KeyDecoder& decoder, const std::vector<Timed>& events) {
   return out;
 }
 
+// A learned string is timed as every sequence is: ESC O and a late "d" are
+// Alt+O and a "d".
+TEST(KeyDecoderTest, LearnedStringsKeepTheEscapeTimeout) {
+  KeyDecoder decoder;
+  decoder.Learn({{Esc("Od"), Ext(scan::kCtrlLeft)}, {Esc("A"), Ext(scan::kUp)}});
+  Keys out = FeedTimed(decoder, {{Esc("O"), 0}, {"d", 49}, {Esc("O"), 100}, {"d", 150}, {Esc(""), 300}});
+  decoder.Expire(349, out);
+  EXPECT_EQ(Show(out), Show({Ext(scan::kCtrlLeft), Alt('O'), Ch('d')}));
+  out = FeedTimed(decoder, {{"A", 349}});
+  EXPECT_EQ(Show(out), Show({Ext(scan::kUp)}));
+  out = FeedTimed(decoder, {{Esc(""), 400}, {"A", 450}});
+  decoder.Expire(500, out);
+  EXPECT_EQ(Show(out), Show({kEscape, Ch('A')}));
+}
+
 TEST(KeyDecoderTest, LoneEscapeComesOutWhenItsTimeIsUp) {
   KeyDecoder decoder;
   EXPECT_EQ(decoder.Deadline(), -1);
@@ -344,7 +430,12 @@ TEST(KeyDecoderTest, SwallowedGarbageOwesNoFurtherKey) {
   EXPECT_EQ(Show(later), Show({kUnknown, Ch('A')}));
 }
 
-// Every key the decoder knows, with the bytes that send it.
+// Key strings of a description, as rxvt-unicode's and a VT52's declare them.
+const std::vector<KeyString> kLearned = {
+    {Esc("Od"), Ext(scan::kCtrlLeft)}, {Esc("[7^"), Ext(scan::kCtrlHome)}, {Esc("A"), Ext(scan::kUp)}};
+
+// Every key the decoder knows, with the bytes that send it, once taught
+// kLearned.
 std::vector<Case> KnownKeys() {
   std::vector<Case> keys = {
       {Esc(""), {kEscape}},
@@ -372,6 +463,11 @@ std::vector<Case> KnownKeys() {
       {Esc("OM"), {Ch('\r')}},
       {Esc("[H"), {Ext(scan::kHome)}},
       {Esc("OS"), {Ext(62)}},
+      {Esc("[P"), {Ext(scan::kDelete)}},
+      {Esc("[4h"), {Ext(scan::kInsert)}},
+      {Esc("Od"), {Ext(scan::kCtrlLeft)}},
+      {Esc("[7^"), {Ext(scan::kCtrlHome)}},
+      {Esc("A"), {Ext(scan::kUp)}},
   };
   return keys;
 }
@@ -381,6 +477,7 @@ std::vector<Case> KnownKeys() {
 // give the same keys.
 Keys Drive(const std::vector<std::pair<unsigned char, long long>>& bytes, bool wakeAtDeadlines) {
   KeyDecoder decoder;
+  decoder.Learn(kLearned);
   Keys out;
   for (const auto& [byte, atMs] : bytes) {
     if (wakeAtDeadlines) {
@@ -430,6 +527,7 @@ TEST(KeyDecoderTest, RandomStreamKeepsEveryKeyExactlyOnce) {
       // A key that is a beginning of longer ones is known only by the quiet
       // after it.
       KeyDecoder probe;
+      probe.Learn(kLearned);
       Keys ignored;
       for (unsigned char byte : key.bytes) probe.Feed(byte, 0, ignored);
       const int leastGap = probe.Deadline() == -1 ? 0 : KeyDecoder::kEscapeTimeoutMs;
