@@ -1,8 +1,8 @@
 #include "terminal/painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <functional>
 
 namespace kal::terminal {
 
@@ -31,6 +31,8 @@ std::uint64_t Eight(const char* p) {
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 constexpr std::uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7f;
 constexpr std::uint64_t kBlanks = 0x2020202020202020;
+// An odd multiplier whose high bits depend on every bit below them.
+constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15;
 
 // The high bit of each byte of `word` that is zero, and no other bit.
 std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLowSeven) + kLowSeven) | word | kLowSeven); }
@@ -327,6 +329,8 @@ bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, 
   *out++ = static_cast<char>(cursor_.column);
   *out++ = static_cast<char>(target.row);
   *out++ = static_cast<char>(target.column);
+  // Which of the places the form goes to: its words mixed as they are made.
+  std::uint64_t mixed = static_cast<std::uint64_t>(cursor_.row << 24 | cursor_.column << 16 | target.row << 8 | target.column);
   for (int i = 0; i < count; ++i) {
     const int r = changedRows[i];
     const char* text = rows[r - 1].data();
@@ -349,9 +353,12 @@ bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, 
     std::uint64_t& last = form.back();
     last &= ~(std::uint64_t{4} << 56);
     if (lastWritten < kColumns) last &= ~(std::uint64_t{1} << 56 | std::uint64_t{4} << 48);
+    mixed ^= static_cast<std::uint64_t>(r) << 32;
+    for (std::size_t w = 0; w < form.size(); ++w) mixed ^= std::rotl(form[w], static_cast<int>(7 * w + 3 * i));
     std::memcpy(out, form.data(), sizeof form);
     out += sizeof form;
   }
+  place_ = static_cast<std::size_t>((mixed * kMix) >> 32) % (kRemembered / 2);
   return true;
 }
 
@@ -419,16 +426,22 @@ std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColum
   } else if (!Form(rows, changedRows, changedCount, target)) {
     Plan(rows, changedRows, changedCount, target, nullptr);
   } else {
-    Remembered& remembered = remembered_[std::hash<std::string_view>{}(key_) % kRemembered];
-    if (remembered.form == key_) {
-      Replay(remembered, rows);
+    // Each form goes to one of two places, so that two forms shown in
+    // turn (the prompt and its blank) never push each other out.
+    const std::size_t pair = place_ * 2;
+    int way = remembered_[pair].form == key_ ? 0 : remembered_[pair + 1].form == key_ ? 1 : -1;
+    if (way >= 0) {
+      Replay(remembered_[pair + static_cast<std::size_t>(way)], rows);
       ++reused_;
     } else {
+      way = 1 - recent_[place_];
+      Remembered& remembered = remembered_[pair + static_cast<std::size_t>(way)];
       remembered.cells.clear();
       Plan(rows, changedRows, changedCount, target, &remembered);
       remembered.form = key_;
       remembered.bytes = out_;
     }
+    recent_[place_] = static_cast<std::uint8_t>(way);
   }
   cursor_ = target;
   shownRow_ = cursorRow;

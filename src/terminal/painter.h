@@ -129,7 +129,8 @@ class Painter {
   // stands and is to stand, and for each changed row its number and, cell
   // by cell, whether the cell changes, is blank, and is the same as the
   // next one; the characters themselves only fill the bytes in. Written
-  // into `key_`; false for a change too large to be worth remembering.
+  // into `key_`, and the pair of places it goes to into `place_`; false
+  // for a change too large to be worth remembering.
   bool Form(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target);
   // A stretch of `count` cells from a column, written as they are (their
   // characters at `at` in the bytes), as one character repeated (it at
@@ -161,14 +162,16 @@ class Painter {
   };
   std::vector<Chosen> chosen_;
   std::string out_;
-  // The plans made, in a fixed number of places each form always goes to:
-  // a plan made for a new form takes the place of the one there. Shows of
-  // many rows at once (a new screen) are not remembered: they are seldom
-  // made twice in one form.
+  // The plans made, each form in one of a pair of places: a plan made for
+  // a new form takes the place of the one of the pair used less lately
+  // (`recent_`: which one was used last). Shows of many rows at once (a
+  // new screen) are not remembered: they are seldom made twice in one form.
   static constexpr std::size_t kRemembered = 64;
   static constexpr int kRowsRemembered = 4;
   std::array<Remembered, kRemembered> remembered_;
+  std::array<std::uint8_t, kRemembered / 2> recent_{};
   std::string key_;
+  std::size_t place_ = 0;
   long reused_ = 0;
 };
 
