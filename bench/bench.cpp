@@ -43,8 +43,11 @@ constexpr double kKeyCpuRatio = 1.5;
 constexpr int kBlinkPasses = 100;
 constexpr int kStarts = 20;
 constexpr int kLatencyKeys = 300;
-// Keys for the key's CPU, each side one every 20 ms, half of that apart.
+// Keys for the key's CPU, each side one every 20 ms, half of that apart,
+// in rounds: the figure is the median round's, so that a burst of the
+// machine's other work in one round does not make it.
 constexpr int kCpuKeys = 300;
+constexpr int kKeysARound = 30;
 constexpr auto kKeyGap = std::chrono::milliseconds(20);
 constexpr int kMannaLandings = 6;
 // Manna's speed here: ticks 100 ms apart keep every landing's output apart
@@ -418,11 +421,12 @@ bool TypeEchoed(PtySession& session, int i, std::string* bytes) {
 
 // The CPU of the line editor's keys beside a raw echo's (echo_floor), side
 // by side: 300 keys to each, one every 20 ms, the floor's half of that
-// after the program's, so that each wakes from the same idle machine.
+// after the program's, so that each wakes from the same idle machine, in
+// ten rounds of 30.
 // The session stands at Noah's first guess, its answer empty.
 void MeasureKeyCpu(PtySession& session, const std::string& term) {
   Progress("a key's CPU in the line editor, 300 keys beside a raw echo");
-  const std::string name = "key CPU against a program echoing it raw (300 keys each)";
+  const std::string name = "key CPU against a program echoing it raw (median of 10 rounds of 30 keys each)";
   const std::string limit = Format("<= %.2f times", kKeyCpuRatio);
   std::string typed;
   std::string erased;
@@ -436,8 +440,9 @@ void MeasureKeyCpu(PtySession& session, const std::string& term) {
   }
   PtySession floor(KAL_BENCH_ECHO_FLOOR, term, {erased});
   floor.Drain(milliseconds(200));  // until it has made its terminal raw
-  const long long cpuFrom = session.CpuNanoseconds();
-  const long long floorFrom = floor.CpuNanoseconds();
+  // The CPU of each side at the start of each round and after the last.
+  std::vector<long long> cpu{session.CpuNanoseconds()};
+  std::vector<long long> floorCpu{floor.CpuNanoseconds()};
   const auto start = Clock::now();
   for (int i = 0; i < kCpuKeys; ++i) {
     std::this_thread::sleep_until(start + i * kKeyGap);
@@ -453,19 +458,27 @@ void MeasureKeyCpu(PtySession& session, const std::string& term) {
       Missing(name, limit, "the floor did not echo key " + std::to_string(i + 1), &floor);
       return;
     }
+    if ((i + 1) % kKeysARound == 0) {
+      cpu.push_back(session.CpuNanoseconds());
+      floorCpu.push_back(floor.CpuNanoseconds());
+    }
   }
-  const long long cpuTo = session.CpuNanoseconds();
-  const long long floorTo = floor.CpuNanoseconds();
   floor.Stop();
-  if (cpuFrom < 0 || cpuTo < 0 || floorFrom < 0 || floorTo <= floorFrom) {
-    Missing(name, limit, "/proc/PID/task/*/schedstat could not be read", nullptr);
-    return;
+  std::vector<double> ratios;
+  for (std::size_t r = 1; r < cpu.size(); ++r) {
+    if (cpu[r - 1] < 0 || cpu[r] < 0 || floorCpu[r - 1] < 0 || floorCpu[r] <= floorCpu[r - 1]) {
+      Missing(name, limit, "/proc/PID/task/*/schedstat could not be read", nullptr);
+      return;
+    }
+    ratios.push_back(static_cast<double>(cpu[r] - cpu[r - 1]) / static_cast<double>(floorCpu[r] - floorCpu[r - 1]));
   }
-  const double ns = static_cast<double>(cpuTo - cpuFrom) / kCpuKeys;
-  const double floorNs = static_cast<double>(floorTo - floorFrom) / kCpuKeys;
+  const double ratio = Median(ratios);
+  const double ns = static_cast<double>(cpu.back() - cpu.front()) / kCpuKeys;
+  const double floorNs = static_cast<double>(floorCpu.back() - floorCpu.front()) / kCpuKeys;
   Limit(name,
-        Format("%.2f times", ns / floorNs) + Format(" (%.1f us", ns / 1e3) + Format(" / %.1f us a key)", floorNs / 1e3),
-        limit, ns / floorNs <= kKeyCpuRatio);
+        Format("%.2f times", ratio) + Format(" (all keys %.2f times: ", ns / floorNs) + Format("%.1f us", ns / 1e3) +
+            Format(" / %.1f us a key)", floorNs / 1e3),
+        limit, ratio <= kKeyCpuRatio);
 }
 
 // Noah's first question: a digit and Backspace in turn, each timed from
