@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -212,9 +213,10 @@ TEST(Painter, EachWayToACellIsTakenWhereItIsTheCheapest) {
 
 // Shows made again and again in a few forms with other characters (a
 // prompt blinking, digits typed and rubbed out, a border drawn and
-// erased, the bottom row's last cells), among random steps, on every kind
-// of terminal: each show written from a plan made before is byte for byte
-// the show planned afresh, and the terminal holds the screen.
+// erased, the bottom row's last cells), among random steps and moves of
+// the cursor by something else, on every kind of terminal: each show
+// written from a plan made before is byte for byte the show planned
+// afresh, and the terminal holds the screen.
 TEST(Painter, AShowWrittenFromAPlanMadeBeforeIsTheShowPlannedAfresh) {
   struct Stretch {
     int row, column, length;
@@ -228,13 +230,21 @@ TEST(Painter, AShowWrittenFromAPlanMadeBeforeIsTheShowPlannedAfresh) {
     PaintedTerminal remembering(kind);
     PaintedTerminal afresh(kind);
     afresh.PlanAfresh();
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 5000; ++step) {
       if (pick(40) == 0) {
         test::RandomStep(screen, pick);
       } else {
         // The stretch blank, or its text in one of a few forms: letters or
         // digits no two alike side by side, or one character repeated.
         const Stretch& at = stretches[pick(static_cast<int>(std::size(stretches)))];
+        if (pick(3) == 0) {
+          // The same change from another place of the cursor, near the
+          // stretch or anywhere.
+          const int row = pick(2) == 0 ? at.row + pick(3) - 1 : 1 + pick(Screen::kRows);
+          screen.MoveCursor(std::clamp(row, 1, Screen::kRows), 1 + pick(Screen::kColumns));
+          const std::string bytes(remembering.Show(screen));
+          ASSERT_EQ(bytes, afresh.Show(screen)) << "after step " << step;
+        }
         std::string text(static_cast<std::size_t>(at.length), ' ');
         const int how = pick(4);
         const int shift = pick(90);
@@ -249,11 +259,19 @@ TEST(Painter, AShowWrittenFromAPlanMadeBeforeIsTheShowPlannedAfresh) {
         if (pick(2) == 0) screen.MoveCursor(20, 1);
       }
       if (pick(3) == 0) continue;  // more changes in the next show
+      if (pick(20) == 0) {
+        // The cursor moved by something else: a show from where it is not
+        // known is another form.
+        const int row = pick(Screen::kRows);
+        const int column = pick(Screen::kColumns);
+        remembering.MoveCursorBehindItsBack(row, column);
+        afresh.MoveCursorBehindItsBack(row, column);
+      }
       const std::string bytes(remembering.Show(screen));
       ASSERT_EQ(bytes, afresh.Show(screen)) << "after step " << step;
       ASSERT_EQ(remembering.Difference(screen), "") << "after step " << step;
     }
-    EXPECT_GT(remembering.PlansReused(), 100);
+    EXPECT_GT(remembering.PlansReused(), 50);
     EXPECT_EQ(afresh.PlansReused(), 0);
   }
 }
