@@ -20,13 +20,11 @@ int LengthAt(const std::vector<std::string>& counted, int count) {
 
 std::uint64_t Byte(char c) { return static_cast<unsigned char>(c); }
 
-
 // Eight characters as the bytes of a word, the first the lowest.
 std::uint64_t Eight(const char* p) {
   return Byte(p[0]) | Byte(p[1]) << 8 | Byte(p[2]) << 16 | Byte(p[3]) << 24 | Byte(p[4]) << 32 | Byte(p[5]) << 40 |
          Byte(p[6]) << 48 | Byte(p[7]) << 56;
 }
-
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 constexpr std::uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7f;
@@ -330,7 +328,8 @@ bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, 
   *out++ = static_cast<char>(target.row);
   *out++ = static_cast<char>(target.column);
   // Which of the places the form goes to: its words mixed as they are made.
-  std::uint64_t mixed = static_cast<std::uint64_t>(cursor_.row << 24 | cursor_.column << 16 | target.row << 8 | target.column);
+  std::uint64_t mixed =
+      static_cast<std::uint64_t>(cursor_.row << 24 | cursor_.column << 16 | target.row << 8 | target.column);
   for (int i = 0; i < count; ++i) {
     const int r = changedRows[i];
     const char* text = rows[r - 1].data();

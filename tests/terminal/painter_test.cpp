@@ -135,8 +135,8 @@ enum class Way { kCup, kHpa, kReturn, kRelative, kBackspace, kWrittenAgain };
 Way WayOf(const std::string& bytes) {
   if (bytes.rfind("\r", 0) == 0) return Way::kReturn;
   if (bytes.rfind("\b", 0) == 0) return Way::kBackspace;
-  if (bytes.rfind("\x1b[", 0) != 0) return bytes.rfind("\x1bM", 0) == 0 || bytes[0] == '\n' ? Way::kRelative
-                                                                                           : Way::kWrittenAgain;
+  if (bytes.rfind("\x1bM", 0) == 0 || bytes.rfind("\n", 0) == 0) return Way::kRelative;
+  if (bytes.rfind("\x1b[", 0) != 0) return Way::kWrittenAgain;
   const std::size_t end = bytes.find_first_not_of("0123456789;", 2);
   const char final = end == std::string::npos ? '\0' : bytes[end];
   if (final == 'H') return Way::kCup;
@@ -221,7 +221,8 @@ TEST(Painter, AShowWrittenFromAPlanMadeBeforeIsTheShowPlannedAfresh) {
   struct Stretch {
     int row, column, length;
   };
-  const Stretch stretches[] = {{19, 25, 24}, {12, 4, 3}, {25, 71, 10}, {1, 1, 80}, {23, 39, 2}, {5, 78, 3}, {25, 80, 1}};
+  const Stretch stretches[] = {{19, 25, 24}, {12, 4, 3}, {25, 71, 10}, {1, 1, 80},
+                               {23, 39, 2},  {5, 78, 3}, {25, 80, 1}};
   for (const auto& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
     std::mt19937 random(20250102);
