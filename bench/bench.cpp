@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -35,11 +36,19 @@ using std::chrono::seconds;
 // The menu's prompt: shown 200 units, blank 400, one unit a millisecond.
 constexpr double kShownMs = 200;
 constexpr double kPassMs = 600;
-// The menu's CPU may cost at most this many times its floor's.
-constexpr double kMenuCpuRatio = 1.5;
+// The menu's CPU may cost at most this many times its floor's, and a key
+// in the line editor this many times a raw echo's.
+constexpr double kMenuCpuRatio = 1.25;
+constexpr double kKeyCpuRatio = 1.5;
 constexpr int kBlinkPasses = 100;
 constexpr int kStarts = 20;
 constexpr int kLatencyKeys = 300;
+// Keys for the key's CPU, each side one every 20 ms, half of that apart,
+// in rounds: the figure is the median round's, so that a burst of the
+// machine's other work in one round does not make it.
+constexpr int kCpuKeys = 300;
+constexpr int kKeysARound = 30;
+constexpr auto kKeyGap = std::chrono::milliseconds(20);
 constexpr int kMannaLandings = 6;
 // Manna's speed here: ticks 100 ms apart keep every landing's output apart
 // from the ticks around it, and a few landings take seconds, not minutes.
@@ -244,7 +253,7 @@ void MeasureMenu(const std::string& program, const std::string& term) {
   Progress("the title menu's blink, 100 passes beside its floor (about a minute)");
   const char* blinkName = "menu blink over 100 passes (nominal 60000 ms)";
   const char* ratioName = "menu CPU against a program writing its bytes (100 passes each)";
-  const std::string ratioLimit = Format("<= %.1f times", kMenuCpuRatio);
+  const std::string ratioLimit = Format("<= %.2f times", kMenuCpuRatio);
   PtySession session(program, term);
   MenuBytes bytes;
   Clock::time_point shownAt;
@@ -393,6 +402,85 @@ void MeasureQuail(const std::string& program, const std::string& term) {
   session.Stop();
 }
 
+// A key typed into the line editor, echoed on the screen and waited
+// for: a digit and Backspace in turn, as in the latency's keys.
+bool TypeEchoed(PtySession& session, int i, std::string* bytes) {
+  const bool digit = i % 2 == 0;
+  const std::string key = digit ? std::string(1, static_cast<char>('1' + (i / 2) % 9)) : "\x7f";
+  const std::string expected = digit ? "  ? " + key : "  ?";
+  if (bytes != nullptr) bytes->clear();
+  session.Type(key);
+  return session.ReadUntil(
+      [&](Clock::time_point, std::size_t) {
+        if (bytes != nullptr) *bytes += session.LastRead();
+        const TerminalModel& s = session.Screen();
+        return s.Text(11) == expected && s.CursorRow() == 11 && s.CursorColumn() == (digit ? 5 : 4);
+      },
+      seconds(2));
+}
+
+// The CPU of the line editor's keys beside a raw echo's (echo_floor), side
+// by side: 300 keys to each, one every 20 ms, the floor's half of that
+// after the program's, so that each wakes from the same idle machine, in
+// ten rounds of 30.
+// The session stands at Noah's first guess, its answer empty.
+void MeasureKeyCpu(PtySession& session, const std::string& term) {
+  Progress("a key's CPU in the line editor, 300 keys beside a raw echo");
+  const std::string name = "key CPU against a program echoing it raw (median of 10 rounds of 30 keys each)";
+  const std::string limit = Format("<= %.2f times", kKeyCpuRatio);
+  std::string typed;
+  std::string erased;
+  if (!TypeEchoed(session, 0, &typed) || !TypeEchoed(session, 1, &erased)) {
+    Missing(name, limit, "no echo of a digit and Backspace", &session);
+    return;
+  }
+  if (typed != "1" || erased.find('\0') != std::string::npos) {
+    Missing(name, limit, "the echo of a digit is not the digit alone, which the floor writes", &session);
+    return;
+  }
+  PtySession floor(KAL_BENCH_ECHO_FLOOR, term, {erased});
+  floor.Drain(milliseconds(200));  // until it has made its terminal raw
+  // The CPU of each side at the start of each round and after the last.
+  std::vector<long long> cpu{session.CpuNanoseconds()};
+  std::vector<long long> floorCpu{floor.CpuNanoseconds()};
+  const auto start = Clock::now();
+  for (int i = 0; i < kCpuKeys; ++i) {
+    std::this_thread::sleep_until(start + i * kKeyGap);
+    if (!TypeEchoed(session, i, nullptr)) {
+      Missing(name, limit, "no echo for key " + std::to_string(i + 1), &session);
+      return;
+    }
+    std::this_thread::sleep_until(start + i * kKeyGap + kKeyGap / 2);
+    const std::size_t expected = floor.BytesRead() + (i % 2 == 0 ? 1 : erased.size());
+    floor.Type(i % 2 == 0 ? std::string(1, static_cast<char>('1' + (i / 2) % 9)) : "\x7f");
+    if (!floor.ReadUntil([&](Clock::time_point, std::size_t) { return floor.BytesRead() >= expected; },
+                         seconds(2))) {
+      Missing(name, limit, "the floor did not echo key " + std::to_string(i + 1), &floor);
+      return;
+    }
+    if ((i + 1) % kKeysARound == 0) {
+      cpu.push_back(session.CpuNanoseconds());
+      floorCpu.push_back(floor.CpuNanoseconds());
+    }
+  }
+  floor.Stop();
+  std::vector<double> ratios;
+  for (std::size_t r = 1; r < cpu.size(); ++r) {
+    if (cpu[r - 1] < 0 || cpu[r] < 0 || floorCpu[r - 1] < 0 || floorCpu[r] <= floorCpu[r - 1]) {
+      Missing(name, limit, "/proc/PID/task/*/schedstat could not be read", nullptr);
+      return;
+    }
+    ratios.push_back(static_cast<double>(cpu[r] - cpu[r - 1]) / static_cast<double>(floorCpu[r] - floorCpu[r - 1]));
+  }
+  const double ratio = Median(ratios);
+  const double ns = static_cast<double>(cpu.back() - cpu.front()) / kCpuKeys;
+  const double floorNs = static_cast<double>(floorCpu.back() - floorCpu.front()) / kCpuKeys;
+  Limit(name,
+        Format("%.2f times", ratio) + Format(" (all keys %.2f times: ", ns / floorNs) + Format("%.1f us", ns / 1e3) +
+            Format(" / %.1f us a key)", floorNs / 1e3),
+        limit, ratio <= kKeyCpuRatio);
+}
+
 // Noah's first question: a digit and Backspace in turn, each timed from
 // the write to the terminal until its echo is on the screen.
 void MeasureLatency(const std::string& program, const std::string& term) {
@@ -433,6 +521,7 @@ void MeasureLatency(const std::string& program, const std::string& term) {
   Limit("key latency, median of 300 keys", Format("%.2f ms", median), "<= 5 ms", median <= 5);
   Limit("key latency, 99th percentile",
         Format("%.2f ms", p99) + Format(" (max %.2f)", Percentile(latencies, 1.0)), "<= 20 ms", p99 <= 20);
+  MeasureKeyCpu(session, term);
   NotePeak(session);
   session.Stop();
 }
@@ -590,23 +679,39 @@ int main(int argc, char** argv) {
     return 2;
   }
   PrintMachine(program, term);
+  // KAL_BENCH_ONLY=menu or =keys measures only the menu's figures or only
+  // the line editor's keys, the quick round while working on either.
+  const char* only = std::getenv("KAL_BENCH_ONLY");
+  const std::string part = only == nullptr ? "" : only;
+  if (!part.empty() && part != "menu" && part != "keys") {
+    std::fprintf(stderr, "bench: KAL_BENCH_ONLY is menu or keys, not %s\n", part.c_str());
+    return 2;
+  }
   try {
-    MeasureStart(program, term);
-    MeasureMenu(program, term);
-    for (const BytesFigure& f : MeasureBytes(program, term)) {
-      if (f.missing.empty()) {
-        Limit(f.name, f.measured, f.limit, f.pass);
-      } else {
-        Missing(f.name, f.limit, f.missing, nullptr);
+    if (part.empty()) MeasureStart(program, term);
+    if (part.empty() || part == "menu") MeasureMenu(program, term);
+    if (part.empty()) {
+      for (const BytesFigure& f : MeasureBytes(program, term)) {
+        if (f.missing.empty()) {
+          Limit(f.name, f.measured, f.limit, f.pass);
+        } else {
+          Missing(f.name, f.limit, f.missing, nullptr);
+        }
       }
+      MeasureQuail(program, term);
     }
-    MeasureQuail(program, term);
-    MeasureLatency(program, term);
-    MeasureManna(program, term);
-    for (const TerminalLayerFigure& f : MeasureTerminalLayer(program, term)) Report(f.name, f.measured);
+    if (part.empty() || part == "keys") MeasureLatency(program, term);
+    if (part.empty()) {
+      MeasureManna(program, term);
+      for (const TerminalLayerFigure& f : MeasureTerminalLayer(program, term)) Report(f.name, f.measured);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench: %s\n", e.what());
     return 2;
+  }
+  if (!part.empty()) {
+    std::printf("\n");
+    return PrintTable();
   }
   if (g_peakKb >= 0) {
     Limit("peak resident memory (VmHWM, max of all runs)", std::to_string(g_peakKb) + " kB", "<= 10240 kB",

@@ -6,27 +6,17 @@
 // else; the benchmark measures the program's CPU against this one's.
 //
 //   menu_floor TITLE SHOWN BLANKED   (each argument the bytes to write)
-#include <termios.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <string_view>
+
+#include "floor_output.h"
 
 namespace {
 
 constexpr long kShownNs = 200'000'000;
 constexpr long kBlankNs = 400'000'000;
-
-void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(1);  // the terminal is gone
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 void SleepUntil(timespec* deadline, long ns) {
   deadline->tv_nsec += ns;
@@ -45,22 +35,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: menu_floor TITLE SHOWN BLANKED\n");
     return 2;
   }
-  // The bytes reach the terminal as they are, as the program's do under
-  // ncurses: no newline becomes a carriage return and a newline.
-  termios mode{};
-  if (tcgetattr(STDOUT_FILENO, &mode) == 0) {
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(STDOUT_FILENO, TCSANOW, &mode);
-  }
+  floors::SetModes(0);
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
-  WriteAll(argv[1]);
+  floors::WriteAll(argv[1]);
   // The program's first pass waits 200 ms before it shows the prompt.
   SleepUntil(&deadline, kShownNs);
   for (;;) {
-    WriteAll(argv[2]);
+    floors::WriteAll(argv[2]);
     SleepUntil(&deadline, kShownNs);
-    WriteAll(argv[3]);
+    floors::WriteAll(argv[3]);
     SleepUntil(&deadline, kBlankNs);
   }
 }

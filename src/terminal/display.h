@@ -22,7 +22,10 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   const TerminalStrings& Strings() const { return strings_; }
-  void SetStrings(TerminalStrings strings) { strings_ = std::move(strings); }
+  void SetStrings(TerminalStrings strings) {
+    strings_ = std::move(strings);
+    painter_.StringsChanged();
+  }
 
   // True when `screen` is the one last shown and has not changed since.
   bool Shows(const Screen& screen) const {

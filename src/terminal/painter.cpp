@@ -1,6 +1,8 @@
 #include "terminal/painter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace kal::terminal {
 
@@ -15,6 +17,23 @@ int Length(const std::string& text) { return text.empty() ? kNever : static_cast
 int LengthAt(const std::vector<std::string>& counted, int count) {
   return count >= 1 && count <= static_cast<int>(counted.size()) ? Length(counted[count - 1]) : kNever;
 }
+
+std::uint64_t Byte(char c) { return static_cast<unsigned char>(c); }
+
+// Eight characters as the bytes of a word, the first the lowest.
+std::uint64_t Eight(const char* p) {
+  return Byte(p[0]) | Byte(p[1]) << 8 | Byte(p[2]) << 16 | Byte(p[3]) << 24 | Byte(p[4]) << 32 | Byte(p[5]) << 40 |
+         Byte(p[6]) << 48 | Byte(p[7]) << 56;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7f;
+constexpr std::uint64_t kBlanks = 0x2020202020202020;
+// An odd multiplier whose high bits depend on every bit below them.
+constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15;
+
+// The high bit of each byte of `word` that is zero, and no other bit.
+std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLowSeven) + kLowSeven) | word | kLowSeven); }
 
 }  // namespace
 
@@ -296,32 +315,132 @@ bool Painter::PlanRow(RowPlan& plan, std::string_view text, const std::string& o
   return true;
 }
 
-std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColumn) {
-  out_.clear();
+void Painter::StringsChanged() {
+  for (Remembered& plan : remembered_) plan.form.clear();
+}
+
+bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target) {
+  if (count > kRowsRemembered) return false;
+  key_.resize(static_cast<std::size_t>(4 + count * (kColumns + 1)));
+  char* out = key_.data();
+  *out++ = static_cast<char>(cursor_.row);
+  *out++ = static_cast<char>(cursor_.column);
+  *out++ = static_cast<char>(target.row);
+  *out++ = static_cast<char>(target.column);
+  // Which of the places the form goes to: its words mixed as they are made.
+  std::uint64_t mixed =
+      static_cast<std::uint64_t>(cursor_.row << 24 | cursor_.column << 16 | target.row << 8 | target.column);
+  for (int i = 0; i < count; ++i) {
+    const int r = changedRows[i];
+    const char* text = rows[r - 1].data();
+    const char* old = shown_[r - 1].data();
+    // As PlanRow sees the row: changes only up to the last cell written,
+    // runs of one character only within them.
+    const int lastWritten = strings_.lastCellScrolls && r == kRows ? kColumns - 1 : kColumns;
+    *out++ = static_cast<char>(r);
+    // Eight cells at a time, each a byte of a word that holds the three
+    // for its cell.
+    std::array<std::uint64_t, kColumns / 8> form;
+    for (int c = 0; c < kColumns; c += 8) {
+      const std::uint64_t cells = Eight(text + c);
+      const std::uint64_t after = cells >> 8 | (c + 8 < kColumns ? Byte(text[c + 8]) << 56 : 0);
+      form[static_cast<std::size_t>(c / 8)] = (~ZeroBytes(cells ^ Eight(old + c)) & kHighBits) >> 7 |
+                                              ZeroBytes(cells ^ kBlanks) >> 6 | ZeroBytes(cells ^ after) >> 5;
+    }
+    // The last cell has no next one; where it is never written, it never
+    // changes, and the one before it starts no run.
+    std::uint64_t& last = form.back();
+    last &= ~(std::uint64_t{4} << 56);
+    if (lastWritten < kColumns) last &= ~(std::uint64_t{1} << 56 | std::uint64_t{4} << 48);
+    mixed ^= static_cast<std::uint64_t>(r) << 32;
+    for (std::size_t w = 0; w < form.size(); ++w) mixed ^= std::rotl(form[w], static_cast<int>(7 * w + 3 * i));
+    std::memcpy(out, form.data(), sizeof form);
+    out += sizeof form;
+  }
+  place_ = static_cast<std::size_t>((mixed * kMix) >> 32) % (kRemembered / 2);
+  return true;
+}
+
+void Painter::Replay(const Remembered& plan, const Rows& rows) {
+  out_ = plan.bytes;
+  for (const Written& cells : plan.cells) {
+    std::string& shown = shown_[cells.row - 1];
+    const std::size_t column = cells.column - 1U;
+    switch (cells.how) {
+      case Written::kCopy: {
+        const char* text = rows[cells.row - 1].data() + column;
+        std::copy_n(text, cells.count, out_.begin() + cells.at);
+        std::copy_n(text, cells.count, shown.begin() + static_cast<std::ptrdiff_t>(column));
+        break;
+      }
+      case Written::kRepeat: {
+        const char c = rows[cells.row - 1][column];
+        out_[static_cast<std::size_t>(cells.at)] = c;
+        std::fill_n(shown.begin() + static_cast<std::ptrdiff_t>(column), cells.count, c);
+        break;
+      }
+      case Written::kErase: std::fill_n(shown.begin() + static_cast<std::ptrdiff_t>(column), cells.count, ' '); break;
+    }
+  }
+}
+
+void Painter::Plan(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target,
+                   Remembered* remembered) {
   int planCount = 0;
-  for (int r = 1; r <= kRows; ++r) {
-    const std::string_view row = rows[r - 1];
-    if (row.empty() || row == shown_[r - 1]) continue;
+  for (int i = 0; i < count; ++i) {
+    const int r = changedRows[i];
     RowPlan& plan = plans_[planCount];
     plan.row = r;
-    if (PlanRow(plan, row, shown_[r - 1], planCount == 0 ? nullptr : &plans_[planCount - 1])) ++planCount;
+    if (PlanRow(plan, rows[r - 1], shown_[r - 1], planCount == 0 ? nullptr : &plans_[planCount - 1])) ++planCount;
   }
-  const Place target{cursorRow, cursorColumn};
   if (planCount == 0) {
     Move(cursor_, target, &out_);
-  } else {
-    const RowPlan& last = plans_[planCount - 1];
-    int best = kNever, chosen = 0;
-    for (int e = 0; e < last.endCount; ++e) {
-      if (last.ends[e].cost >= best) continue;
-      const int cost = last.ends[e].cost + Move(last.ends[e].place, target, nullptr);
-      if (cost < best) {
-        best = cost;
-        chosen = e;
-      }
+    return;
+  }
+  const RowPlan& last = plans_[planCount - 1];
+  int best = kNever, chosen = 0;
+  for (int e = 0; e < last.endCount; ++e) {
+    if (last.ends[e].cost >= best) continue;
+    const int cost = last.ends[e].cost + Move(last.ends[e].place, target, nullptr);
+    if (cost < best) {
+      best = cost;
+      chosen = e;
     }
-    Emit(planCount, chosen, rows);
-    Move(last.ends[chosen].place, target, &out_);
+  }
+  Emit(planCount, chosen, rows, remembered);
+  Move(last.ends[chosen].place, target, &out_);
+}
+
+std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColumn) {
+  out_.clear();
+  const Place target{cursorRow, cursorColumn};
+  std::array<int, kRows> changedRows{};
+  int changedCount = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string_view row = rows[r - 1];
+    if (!row.empty() && row != shown_[r - 1]) changedRows[changedCount++] = r;
+  }
+  if (changedCount == 0) {
+    Move(cursor_, target, &out_);
+  } else if (!Form(rows, changedRows, changedCount, target)) {
+    Plan(rows, changedRows, changedCount, target, nullptr);
+  } else {
+    // Each form goes to one of two places, so that two forms shown in
+    // turn (the prompt and its blank) never push each other out.
+    const std::size_t pair = place_ * 2;
+    int way = remembered_[pair].form == key_ ? 0 : remembered_[pair + 1].form == key_ ? 1 : -1;
+    if (way >= 0) {
+      Replay(remembered_[pair + static_cast<std::size_t>(way)], rows);
+      ++reused_;
+    } else {
+      way = 1 - recent_[place_];
+      Remembered& remembered = remembered_[pair + static_cast<std::size_t>(way)];
+      remembered.cells.clear();
+      Plan(rows, changedRows, changedCount, target, &remembered);
+      remembered.form = key_;
+      remembered.bytes = out_;
+    }
+    recent_[place_] = static_cast<std::uint8_t>(way);
   }
   cursor_ = target;
   shownRow_ = cursorRow;
@@ -329,7 +448,7 @@ std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColum
   return out_;
 }
 
-void Painter::Emit(int planCount, int last, const Rows& rows) {
+void Painter::Emit(int planCount, int last, const Rows& rows, Remembered* remembered) {
   // Gathered from the end, each plan's columns back to where it was
   // entered, and the end of the plan before that the entry came from.
   std::array<int, kRows> endOf{};
@@ -346,6 +465,21 @@ void Painter::Emit(int planCount, int last, const Rows& rows) {
     }
     end = plan.back[column].end;
   }
+  // Cells written one after another, each as itself, are one stretch.
+  const auto note = [&](Written::How how, int at, int row, int column, int count) {
+    if (remembered == nullptr) return;
+    std::vector<Written>& cells = remembered->cells;
+    if (how == Written::kCopy && !cells.empty()) {
+      Written& before = cells.back();
+      if (before.how == Written::kCopy && before.row == row && before.column + before.count == column &&
+          before.at + before.count == at) {
+        ++before.count;
+        return;
+      }
+    }
+    cells.push_back({how, static_cast<std::int16_t>(at), static_cast<std::uint8_t>(row),
+                     static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(count)});
+  };
   for (auto it = chosen_.rbegin(); it != chosen_.rend(); ++it) {
     const RowPlan& plan = plans_[it->plan];
     const std::string_view text = rows[plan.row - 1];
@@ -359,6 +493,7 @@ void Painter::Emit(int planCount, int last, const Rows& rows) {
         break;
       }
       case Step::kWrite:
+        note(Written::kCopy, static_cast<int>(out_.size()), plan.row, from, 1);
         out_ += text[from - 1];
         old[from - 1] = text[from - 1];
         break;
@@ -367,6 +502,7 @@ void Painter::Emit(int planCount, int last, const Rows& rows) {
         const std::size_t start = out_.size();
         out_ += repeat.text;
         out_[start + repeat.at] = text[from - 1];
+        note(Written::kRepeat, static_cast<int>(start + repeat.at), plan.row, from, back.count);
         old.replace(from - 1, back.count, back.count, text[from - 1]);
         break;
       }
@@ -374,6 +510,7 @@ void Painter::Emit(int planCount, int last, const Rows& rows) {
       case Step::kEraseThenSkip:
         out_ += strings_.eraseCells[back.count - 1];
         old.replace(from - 1, back.count, back.count, ' ');
+        note(Written::kErase, 0, plan.row, from, back.count);
         Move({plan.row, from}, {plan.row, it->column}, &out_);
         break;
     }
@@ -383,9 +520,11 @@ void Painter::Emit(int planCount, int last, const Rows& rows) {
     if (finish.finish == Finish::kEraseRest) {
       out_ += strings_.eraseRest;
       old.replace(finish.column - 1, std::string::npos, kColumns - finish.column + 1, ' ');
+      note(Written::kErase, 0, plan.row, finish.column, kColumns - finish.column + 1);
     } else if (finish.finish == Finish::kEraseCells) {
       out_ += strings_.eraseCells[finish.count - 1];
       old.replace(finish.column - 1, finish.count, finish.count, ' ');
+      note(Written::kErase, 0, plan.row, finish.column, finish.count);
     }
   }
 }

@@ -6,8 +6,9 @@
 // driver leaves it one, a backspace, or writing over cells that stay as
 // they are), written as it is or as a repeat of one character, its blanks
 // erased where an erase is shorter, and the cursor placed where the
-// screen has it. Pure: it knows the terminal only by its strings and
-// writes nothing itself.
+// screen has it. A change made before in the same form (the menu's blink,
+// a key typed and rubbed out) is written as it was planned then. Pure: it
+// knows the terminal only by its strings and writes nothing itself.
 #pragma once
 
 #include <array>
@@ -29,7 +30,8 @@ class Painter {
   // be as shown, and is not looked at.
   using Rows = std::array<std::string_view, kRows>;
 
-  // `strings` must outlive the painter. The terminal starts cleared.
+  // `strings` must outlive the painter, and the painter must hear of any
+  // change to them (StringsChanged). The terminal starts cleared.
   explicit Painter(const TerminalStrings& strings);
 
   // The bytes that bring the terminal to `rows` with the cursor at
@@ -42,6 +44,12 @@ class Painter {
   // Something else has moved the terminal's cursor: the next show places
   // it afresh.
   void CursorUnknown() { cursor_ = {0, 0}; }
+  // The terminal's strings have changed: no plan made for the old ones is
+  // used again.
+  void StringsChanged();
+
+  // How many shows were written from a plan made before.
+  long PlansReused() const { return reused_; }
 
   // What the terminal shows, and the cursor the last show asked for.
   const std::array<std::string, kRows>& Shown() const { return shown_; }
@@ -108,8 +116,39 @@ class Painter {
   // ends of the plan before (or from the cursor when `before` is null);
   // false when nothing in it is to be written.
   bool PlanRow(RowPlan& plan, std::string_view text, const std::string& old, const RowPlan* before) const;
+  // Plans the changed rows (numbered in `changedRows`) and writes them
+  // out, the cursor then brought to `target`; noting in `remembered`, unless
+  // it is null, how each cell came to be written.
+  struct Remembered;
+  void Plan(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target,
+            Remembered* remembered);
   // Writes the plans out, from the end `last` of the last one.
-  void Emit(int planCount, int last, const Rows& rows);
+  void Emit(int planCount, int last, const Rows& rows, Remembered* remembered);
+
+  // A show's change in the form its plan depends on: where the cursor
+  // stands and is to stand, and for each changed row its number and, cell
+  // by cell, whether the cell changes, is blank, and is the same as the
+  // next one; the characters themselves only fill the bytes in. Written
+  // into `key_`, and the pair of places it goes to into `place_`; false
+  // for a change too large to be worth remembering.
+  bool Form(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target);
+  // A stretch of `count` cells from a column, written as they are (their
+  // characters at `at` in the bytes), as one character repeated (it at
+  // `at`), or erased.
+  struct Written {
+    enum How : std::uint8_t { kCopy, kRepeat, kErase } how;
+    std::int16_t at;
+    std::uint8_t row, column, count;
+  };
+  // The plan of a show made before: its form, its bytes with the
+  // characters of the show it was made for, and where they came from.
+  struct Remembered {
+    std::string form;
+    std::string bytes;
+    std::vector<Written> cells;
+  };
+  // Writes the show from a plan made before for the same form.
+  void Replay(const Remembered& plan, const Rows& rows);
 
   const TerminalStrings& strings_;
   std::array<std::string, kRows> shown_;
@@ -123,6 +162,17 @@ class Painter {
   };
   std::vector<Chosen> chosen_;
   std::string out_;
+  // The plans made, each form in one of a pair of places: a plan made for
+  // a new form takes the place of the one of the pair used less lately
+  // (`recent_`: which one was used last). Shows of many rows at once (a
+  // new screen) are not remembered: they are seldom made twice in one form.
+  static constexpr std::size_t kRemembered = 64;
+  static constexpr int kRowsRemembered = 4;
+  std::array<Remembered, kRemembered> remembered_;
+  std::array<std::uint8_t, kRemembered / 2> recent_{};
+  std::string key_;
+  std::size_t place_ = 0;
+  long reused_ = 0;
 };
 
 // The rows of `screen` a show must look at: all of them when `all` (a

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/screen.h"
@@ -92,13 +93,20 @@ inline terminal::TerminalStrings AnsiStrings(const TerminalKind& kind) {
 
 class PaintedTerminal {
  public:
-  explicit PaintedTerminal(const TerminalKind& kind)
-      : strings_(AnsiStrings(kind)), painter_(strings_), model_(kind.wrap, kind.lineFeed) {}
+  explicit PaintedTerminal(const TerminalKind& kind) : PaintedTerminal(kind, AnsiStrings(kind)) {}
+  // A terminal of that kind whose entry has `strings`.
+  PaintedTerminal(const TerminalKind& kind, terminal::TerminalStrings strings)
+      : strings_(std::move(strings)), painter_(strings_), model_(kind.wrap, kind.lineFeed) {}
+
+  // Every show planned afresh, none written from a plan made before.
+  void PlanAfresh() { afresh_ = true; }
+  long PlansReused() const { return painter_.PlansReused(); }
 
   // Shows `screen` as the terminal platform does: the rows changed since
   // the screen was last shown, all of them the first time.
   std::string_view Show(const Screen& screen) {
     const bool all = &screen != shownFrom_;
+    if (afresh_) painter_.StringsChanged();
     const std::string_view bytes =
         painter_.Paint(terminal::RowsToShow(screen, all, shownGeneration_), screen.CursorRow(),
                        screen.VisibleCursorColumn());
@@ -147,6 +155,7 @@ class PaintedTerminal {
   TerminalModel model_;
   const Screen* shownFrom_ = nullptr;
   std::uint64_t shownGeneration_ = 0;
+  bool afresh_ = false;
 };
 
 // One step of a random session on the screen, each choice made by
