@@ -1,6 +1,6 @@
 // The screen's fit in Chromium beyond the plain window: the device's own
-// keyboard, the on-screen keys below and a page opened zoomed. Run by
-// run.sh: KAL_WEB_PAGE names the page.
+// keyboard, the on-screen keys below, full screen and a page opened
+// zoomed. Run by run.sh: KAL_WEB_PAGE names the page.
 'use strict';
 const assert = require('assert/strict');
 const { test, before, after } = require('node:test');
@@ -112,6 +112,56 @@ test('upright, with the keys below, the screen leaves the keys their height: no 
       assert.ok(m.screen.width < m.view.width * 0.9, `${what}: ${m.screen.width} wide`);
       assert.ok(m.view.height - m.touch.height - m.screen.height < 0.2 * m.view.height, `${what}: ${m.screen.height} high`);
     }
+    await page.done();
+  }
+});
+
+const fullScreenKey = (page) => page.getByRole('button', { name: 'Full screen', exact: true });
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+test('"Full screen" takes the whole page full screen without the header and the help, and the browser\'s way out restores it', async () => {
+  const figures = [];
+  for (const [browser, layout] of [[desktopBrowser, 'desktop'], [touchBrowser, 'touch']]) {
+    const page = await open(browser, PHONE_SIDEWAYS);
+    const before = await measure(page);
+    const full = fullScreenKey(page);
+    // Beside the Sound switch, on the touch layout too.
+    assert.equal(await full.evaluate((k) => k.parentNode === document.getElementById('mute').closest('header')), true);
+    if (layout === 'touch') await full.tap();
+    else await full.click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await page.waitForTimeout(50);
+    const m = await measure(page);
+    assert.deepEqual(m.shown, { header: false, help: false }, layout);
+    assert.ok(m.font > before.font || layout === 'touch', `${layout}: ${m.font} px full screen, ${before.font} px before`);
+    assert.ok(m.font >= before.font, `${layout}: ${m.font} px full screen, ${before.font} px before`);
+    assert.ok(m.screen.top >= 0 && m.screen.bottom <= m.view.height, `${layout}: the whole screen in view`);
+    assert.equal(await page.locator('#full').getAttribute('aria-pressed'), 'true');
+    assert.equal(await focused(page), 'terminal', `${layout}: the keys go to the screen`);
+    await page.keyboard.press('1');
+    await waitForText(page, 'NOAH', 5000);
+    figures.push(`${layout} ${before.font} px, full screen ${m.font} px`);
+    // Escape or a swipe: the browser leaves full screen by itself.
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement);
+    await page.waitForTimeout(50);
+    const left = await measure(page);
+    assert.deepEqual(left.shown, before.shown, layout);
+    assert.equal(left.font, before.font, layout);
+    assert.equal(await page.locator('#full').getAttribute('aria-pressed'), 'false');
+    await page.done();
+  }
+  console.log(`# at 844 x 390: ${figures.join('; ')}`);
+});
+
+test('where the browser has no full screen, the key is not shown', async () => {
+  const noFullScreen = () => {
+    delete Element.prototype.requestFullscreen;
+    Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => undefined, configurable: true });
+  };
+  for (const browser of [desktopBrowser, touchBrowser]) {
+    const page = await open(browser, PHONE_SIDEWAYS, noFullScreen);
+    assert.equal(await fullScreenKey(page).count(), 0);
     await page.done();
   }
 });
