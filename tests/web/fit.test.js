@@ -133,9 +133,20 @@ test('"Full screen" takes the whole page full screen without the header and the 
     await page.waitForTimeout(50);
     const m = await measure(page);
     assert.deepEqual(m.shown, { header: false, help: false }, layout);
-    assert.ok(m.font > before.font || layout === 'touch', `${layout}: ${m.font} px full screen, ${before.font} px before`);
-    assert.ok(m.font >= before.font, `${layout}: ${m.font} px full screen, ${before.font} px before`);
+    assert.ok(m.font > before.font, `${layout}: ${m.font} px full screen, ${before.font} px before`);
     assert.ok(m.screen.top >= 0 && m.screen.bottom <= m.view.height, `${layout}: the whole screen in view`);
+    if (layout === 'touch') {
+      // The keys, narrower, still as large as a finger and off the screen.
+      const keys = await page.evaluate(() => [...document.querySelectorAll('#touch button')].filter((k) => k.offsetParent).map((k) => {
+        const r = k.getBoundingClientRect();
+        return { name: k.textContent, width: r.width, height: r.height, left: r.left, bottom: r.bottom };
+      }));
+      assert.ok(keys.length >= 20);
+      for (const k of keys) {
+        assert.ok(k.width >= 44 && k.height >= 44, `${k.name} is ${k.width} x ${k.height}`);
+        assert.ok(k.left >= m.screen.right && k.bottom <= m.view.height, `${k.name} beside the screen, in view`);
+      }
+    }
     assert.equal(await page.locator('#full').getAttribute('aria-pressed'), 'true');
     assert.equal(await focused(page), 'terminal', `${layout}: the keys go to the screen`);
     await page.keyboard.press('1');
