@@ -37,7 +37,7 @@ done
 # one another: the pure parts first, then those on the page, then page.js,
 # which joins them, and the on-screen keys, which type through it.
 scripts=()
-for script in keymap row_change early_keys blink speech fit screen sizing reader sound run keyboard page touch; do
+for script in keymap row_change early_keys blink speech fit screen sizing reader sound run keyboard fullscreen page touch; do
   scripts+=(--pre-js "$root/src/web/$script.js")
 done
 

@@ -45,5 +45,15 @@ var kalFit = (function () {
     return { keys: wide ? 'beside' : 'below', turn: !wide && Math.min(height - besideWidth, (width - 60) * 1.6) > width };
   }
 
-  return { PROBE: PROBE, cells: cells, lineHeight: lineHeight, keysPlace: keysPlace };
+  // The zoom the browser opened the page at, where it tells: Chromium
+  // measures its window (`outer` wide) in the screen's pixels and the page
+  // (`inner`) in CSS pixels, which the zoom enlarges. A window wider than
+  // the pixel `ratio` allows holds something beside the page (the
+  // developer tools) instead; Firefox measures both in CSS pixels.
+  function openingZoom(outer, inner, ratio) {
+    var zoom = outer / inner;
+    return zoom > 1.05 && zoom < ratio * 1.02 ? zoom : 1;
+  }
+
+  return { PROBE: PROBE, cells: cells, lineHeight: lineHeight, keysPlace: keysPlace, openingZoom: openingZoom };
 })();

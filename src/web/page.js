@@ -50,10 +50,12 @@ var kalPage = (function () {
     restart: startAgain,
     readScreen: kalReader.readScreen,
   });
-  // The switch hands the keyboard back to the screen, so play goes on.
-  kalSound.setUp(function () { terminal.focus(); });
+  // The switches hand the keyboard back to the screen, so play goes on.
+  var handBack = function () { terminal.focus(); };
+  kalSound.setUp(handBack);
   kalRun.setUp();
   kalSizing.setUp();
+  kalFullScreen.setUp(document.getElementById('full'), handBack, kalSizing.fit);
   kalScreen.blinking(true);
   terminal.focus();
 

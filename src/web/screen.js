@@ -10,7 +10,7 @@ var kalScreen = (function () {
   var rowNodes = [];
   var cursorRow = 1, cursorColumn = 1, lineHeight = 0;
   var hooks = null;
-  var showing = false, rowsChanged = false;
+  var showing = false, rowsChanged = false, follow = false;
   var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
   var blink = kalBlink.create(
     function () { return performance.now(); },
@@ -63,13 +63,15 @@ var kalScreen = (function () {
   }
 
   // Once the program has drawn and waits again (a microtask, no timer):
-  // the blink's step if it is nearly due, and the reader's look at the
-  // rows that changed.
+  // the blink's step if it is nearly due, the reader's look at the rows
+  // that changed and, on a screen larger than the window, the cursor's
+  // cell scrolled into view, where the player's next key goes.
   function afterShow() {
     if (showing) return;
     showing = true;
     Promise.resolve().then(function () {
       showing = false;
+      if (follow) cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       blink.drawn();
       if (rowsChanged) hooks.rowsDrawn();
       rowsChanged = false;
@@ -110,8 +112,10 @@ var kalScreen = (function () {
     lineHeight = pixels;
   }
 
-  // The screen at line height `pixels` and its cursor placed so.
-  function size(pixels) {
+  // The screen at line height `pixels` and its cursor placed so; `larger`:
+  // whether the screen outgrows the window, which then follows the cursor.
+  function size(pixels, larger) {
+    follow = larger;
     setLineHeight(pixels);
     cursor.style.height = pixels + 'px';
     place();

@@ -63,9 +63,16 @@ function processHolding(argument) {
 // machine refuses its background connections, and the page needs none.
 // Playwright names no process for a persistent context; `pid` is found by
 // the profile on the browser's command line. `options` adds Playwright's
-// context options (a touch screen's hasTouch, isMobile, deviceScaleFactor).
-async function launch(options = {}) {
+// context options (a touch screen's hasTouch, isMobile, deviceScaleFactor);
+// `zoom` (2 for 200 %) is the zoom the browser keeps for every page, as the
+// one a player chose, kept in the profile, opens every page.
+async function launch({ zoom, ...options } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kal-chromium-'));
+  if (zoom) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    const level = Math.log(zoom) / Math.log(1.2);
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({ partition: { default_zoom_level: { x: level } } }));
+  }
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
@@ -74,6 +81,7 @@ async function launch(options = {}) {
     args: [
       '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+      ...(options.args || []),
     ],
   });
   const close = async () => {

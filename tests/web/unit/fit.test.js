@@ -22,6 +22,11 @@ test('the line height is the largest of whole pixels at which the screen fits th
     ['a phone sideways, the keys beside', measures({ width: 844, height: 390 }, { keys: 'beside', keysWidth: 310 }), 12],
     ['a phone upright, the keys below', measures({ width: 390, height: 844 }, { keys: 'below', keysHeight: 380 }), 9],
     ['a tablet, the keys below', measures({ width: 1024, height: 768 }, { keys: 'below', keysHeight: 380 }), 12],
+    // Upright but nearly square, the height holds the screen once the keys
+    // below have theirs, which no row may lie under.
+    ['a square window upright, the keys below', measures({ width: 700, height: 800 }, { keys: 'below', keysHeight: 430 }), 11],
+    // The device's keyboard open: the page fits what is seen above it.
+    ['a phone sideways, its own keyboard open', measures({ width: 844, height: 190 }, { keys: 'beside', keysWidth: 310 }), 5],
     ['keys measured but not shown', measures({ width: 1280, height: 720 }, { keysWidth: 310, keysHeight: 380 }), 24],
     ['a window too small for any text', measures({ width: 100, height: 60 }), 5],
     // Zoomed in, the screen grows past the window, as any page does.
@@ -34,6 +39,8 @@ test('the line height is the largest of whole pixels at which the screen fits th
     const width = (SCREEN.width * font) / (kalFit.PROBE / 1.2);
     const room = m.view.width * m.zoom - (m.keys === 'beside' ? m.keysWidth : 0);
     if (lineHeight > 5) assert.ok(width <= room, `${what}: ${width} px wide in ${room}`);
+    const height = 26 * lineHeight + m.header + m.footer + (m.keys === 'below' ? m.keysHeight : 0);
+    if (lineHeight > 5) assert.ok(height <= m.view.height * m.zoom, `${what}: ${height} px high`);
   }
 });
 
@@ -57,4 +64,20 @@ test('the keys go beside a window held sideways, below one upright, with the hin
   for (const [width, height, keys, turn] of cases) {
     assert.deepEqual(kalFit.keysPlace(width, height, BESIDE), { keys, turn }, `${width} x ${height}`);
   }
+});
+
+test('the zoom a page opens at is the window\'s width over the page\'s, where the pixel ratio allows that much', () => {
+  const cases = [
+    // [what, outer width, inner width, pixel ratio, zoom]
+    ['not zoomed', 1280, 1280, 1, 1],
+    ['zoomed to 200 %', 1280, 640, 2, 2],
+    ['zoomed to 150 % on a screen of 2 pixels a pixel', 1280, 853, 3, 1280 / 853],
+    ['a screen of 2 pixels a pixel, not zoomed', 1280, 1280, 2, 1],
+    // The developer tools beside the page: no zoom gives such a width.
+    ['the developer tools beside the page', 1280, 700, 1, 1],
+    // A phone's browser widens the page past the window for a large screen.
+    ['a page wider than the window', 390, 980, 3, 1],
+    ['a window whose size is not known yet', 0, 640, 2, 1],
+  ];
+  for (const [what, outer, inner, ratio, zoom] of cases) assert.equal(kalFit.openingZoom(outer, inner, ratio), zoom, what);
 });
