@@ -327,6 +327,8 @@ test('"End" asks again before it ends the program, and Enter starts it afresh; t
     await page.waitForFunction(() => document.body.dataset.state === 'ended');
     assert.equal((await bodyData(page)).exitStatus, '130');
     await assertEndByScreen(page, 'The program has ended by Ctrl+C. Tap Enter to play again.', `${what} Ctrl+C`);
+    await key(page, 'Hide keys').tap();
+    await assertEndByScreen(page, 'The program has ended by Ctrl+C. Tap Enter to play again.', `${what} the keys hidden`);
     await tab.close();
   }
 });
