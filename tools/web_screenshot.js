@@ -1,6 +1,7 @@
 // Pictures of the browser edition for the README, taken from the real page
 // in headless Chromium: Quail's field after a few guesses at 1280 x 720,
-// and the same game on a phone held sideways, played by its on-screen keys.
+// and the same game on a phone held sideways, played by its on-screen keys
+// (in full screen where the page has a "Full screen" key).
 // Usage: node tools/web_screenshot.js [PAGE] (default build-web/, from
 // `make web`); writes doc/screenshots/web.png and doc/screenshots/touch.png.
 'use strict';
@@ -43,17 +44,22 @@ async function desktop(file) {
   }
 }
 
-// A phone of 844 x 390 at twice its pixels, the letters shown for Quail's
-// next letter.
+// A phone of 844 x 390 at twice its pixels, in full screen where the page
+// offers it, Quail's next letter waiting on the letters panel.
 async function phone(file) {
   const { context, close } = await launch({ hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
   try {
     const page = await context.newPage();
     await page.setViewportSize({ width: 844, height: 390 });
     await page.goto(pageUrl(file));
-    const tap = (name) => tapKey(page, name);
-    await quail(page, tap);
-    await tap('ABC');
+    await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
+    const fullScreen = page.getByRole('button', { name: 'Full screen', exact: true });
+    if (await fullScreen.count()) {
+      await fullScreen.tap();
+      await page.waitForFunction(() => document.fullscreenElement, null, { timeout: 5000 });
+      console.log('in full screen');
+    }
+    await quail(page, (key) => tapKey(page, key));
     await shoot(page, 'touch.png');
   } finally {
     await close();

@@ -1,5 +1,6 @@
 // The program's run as the page follows it: its waits for a key or to the
-// end of a pause, its end, said below the screen, and its fresh start.
+// end of a pause, its end, said below the screen (or by the on-screen
+// keys), and its fresh start.
 var kalRun = (function () {
   var body = document.body;
   var away = document.getElementById('away');
@@ -47,11 +48,16 @@ var kalRun = (function () {
     endLine.textContent = line;
   }
 
+  // Whether the Ctrl+C that ends the program came from the on-screen End.
+  var byEnd = false;
+  function endTapped() { byEnd = true; }
+
+  // Said in the player's words: the key that ended it, and a tap where the
+  // on-screen keys show.
   function ended(status, wakeUp) {
     restart = wakeUp;
-    stop(status, status === 130
-      ? 'The program has ended by Ctrl+C. Press Enter to play again.'
-      : 'The program has ended. Press Enter to play again.');
+    stop(status, 'The program has ended' + (status === 130 ? (byEnd ? ' by End' : ' by Ctrl+C') : '') + '. ' +
+      (body.dataset['touch'] ? 'Tap' : 'Press') + ' Enter to play again.');
   }
 
   // A fatal fault of the page itself (not the program's own fatal error,
@@ -68,6 +74,7 @@ var kalRun = (function () {
   function startAgain() {
     var again = restart;
     restart = waiter = null;
+    byEnd = false;
     body.dataset['state'] = 'running';
     delete body.dataset['exitStatus'];
     endLine.textContent = '';
@@ -76,6 +83,6 @@ var kalRun = (function () {
 
   return {
     setUp: setUp, running: running, state: state, waitKey: waitKey, sleep: sleep, wake: wake,
-    ended: ended, crashed: crashed, restartable: restartable, startAgain: startAgain,
+    ended: ended, endTapped: endTapped, crashed: crashed, restartable: restartable, startAgain: startAgain,
   };
 })();

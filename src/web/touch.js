@@ -15,13 +15,18 @@ var kalTouch = (function () {
     ['1'], ['2'], ['3'], ['-'], ['<'], ['>'],
     ['0', 0, 2], ['.'], ['Enter', ENTER, 3],
   ];
+  // The letters A to Z and Backspace, then the digits in a row as on a
+  // keyboard and Enter: a grid's guess, a letter and a number, without a
+  // switch of panels.
   var LETTERS = [];
   for (var c = 65; c <= 90; ++c) LETTERS.push([String.fromCharCode(c)]);
-  LETTERS.push(DIGITS[3], ['Enter', ENTER, 2]);
+  LETTERS.push(DIGITS[3]);
+  for (c = 1; c <= 10; ++c) LETTERS.push([String(c % 10)]);
+  LETTERS.push(['Enter', ENTER, 4]);
 
   var touch, sheet, hint, panels, switches, keyboard, endKey, showKeys, field;
-  // The keys' width beside the screen, in CSS px: six keys and their gaps,
-  // as the stylesheet sizes them.
+  // The keys' width beside the screen, in CSS px: the letters' seven keys
+  // and their gaps, as the stylesheet sizes them.
   var besideWidth = 0;
   var endTimer = 0;
 
@@ -38,12 +43,12 @@ var kalTouch = (function () {
     var key = element(parent, 'button', className, text);
     key.type = 'button';
     key.value = String(value);
-    if (columns) key.setAttribute('data-columns', String(columns));
+    if (columns) key.style.setProperty('grid-column', 'span ' + columns);
     return key;
   }
 
-  function panel(keys) {
-    var grid = element(sheet, 'div', 'keys panel');
+  function panel(keys, className) {
+    var grid = element(sheet, 'div', 'keys panel ' + className);
     for (var i = 0; i < keys.length; ++i) {
       var k = keys[i];
       button(grid, k[0], k[1] || k[0].charCodeAt(0), k[2], k[3]);
@@ -54,14 +59,14 @@ var kalTouch = (function () {
   function build() {
     var style = window.getComputedStyle(touch);
     var side = parseFloat(style.getPropertyValue('--key')), gap = parseFloat(style.getPropertyValue('--gap'));
-    besideWidth = 6 * side + 7 * gap;
+    besideWidth = 7 * side + 8 * gap;
     // When the keys are hidden, their place keeps the key that brings them
     // back.
     showKeys = button(touch, 'Show keys', 'show');
     showKeys.hidden = true;
     sheet = element(touch, 'div');
     hint = element(sheet, 'p', '', 'Turn the device sideways for a larger screen.');
-    panels = { 'digits': panel(DIGITS), 'letters': panel(LETTERS) };
+    panels = { 'digits': panel(DIGITS, ''), 'letters': panel(LETTERS, 'letters') };
     var bar = element(sheet, 'div', 'keys bar');
     switches = { 'digits': button(bar, '123', 'digits'), 'letters': button(bar, 'ABC', 'letters') };
     keyboard = button(bar, 'Keyboard', 'keyboard', 2);
@@ -155,6 +160,7 @@ var kalTouch = (function () {
       return;
     }
     disarm();
+    kalRun.endTapped();
     kalPage['typeKey'](BREAK);
   }
 
@@ -230,6 +236,9 @@ var kalTouch = (function () {
     build();
     var help = document.getElementById('help');
     if (help) help.textContent = HELP;
+    // The end is said at the keys' top, beside the screen or right below
+    // it, where the player looks, not below the keys and the help.
+    touch.insertBefore(document.getElementById('end'), touch.firstChild);
     touch.hidden = false;
     place();
   }

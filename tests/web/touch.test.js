@@ -51,11 +51,16 @@ async function openTouch(viewport) {
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(pageUrl());
   await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
-  return {
+  const tab = {
     engine: 'chromium',
     page,
     errors,
-    press: (name) => tap(page, keyLabel(name)),
+    keys: 0,
+    taps: 0,
+    press: async (name) => {
+      tab.keys += 1;
+      tab.taps += await tap(page, keyLabel(name));
+    },
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitFor: (fn, arg, options) => page.waitForFunction(fn, arg, options),
     close: async () => {
@@ -63,6 +68,7 @@ async function openTouch(viewport) {
       await page.close();
     },
   };
+  return tab;
 }
 
 function assertSameScreen(actual, expected, what) {
@@ -75,7 +81,9 @@ const bodyData = (page) => page.evaluate(() => ({ ...document.body.dataset }));
 
 test('whole games played by taps alone end on the scripted platform\'s screens, upright, sideways and on a tablet', async () => {
   // Noah's ark and Church growth type numbers, Quail and Rapture letters
-  // too, Moses' rod walks with the keypad.
+  // too, Moses' rod walks with the keypad. A grid's guesses, Quail's letter
+  // and digit, Rapture's letter, digits and Enter, take a tap a key: the
+  // only switch of panels is to the letters for the first "Y".
   const games = ['noahs_ark', 'church_growth', 'quail', 'rapture', 'moses_rod_keypad'];
   const layouts = { 'upright': PHONE_UPRIGHT, 'sideways': PHONE_SIDEWAYS, 'tablet': TABLET };
   const runs = [];
@@ -87,6 +95,7 @@ test('whole games played by taps alone end on the scripted platform\'s screens, 
           const tab = await openTouch(viewport);
           const expected = expectedScreen(TOOL, scriptFile(name));
           assertSameScreen(await play(tab, readScript(scriptFile(name)), expected), expected, what);
+          if (name === 'quail' || name === 'rapture') assert.equal(tab.taps, tab.keys + 1, `${what}: ${tab.taps} taps for ${tab.keys} keys`);
           assert.equal((await bodyData(tab.page)).touch, layout === 'upright' ? 'below' : 'beside', what);
           await tab.close();
         })(),
@@ -114,17 +123,33 @@ function measure(page) {
       touch: box(document.getElementById('touch')),
       keys,
       hint: [...document.querySelectorAll('#touch p')].some((p) => p.offsetParent),
+      end: box(document.getElementById('end')),
+      help: document.getElementById('help').offsetParent ? box(document.getElementById('help')) : null,
       view: { width: innerWidth, height: innerHeight },
       scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
     };
   });
 }
 
+// The digits as the PC keypad lays them out, which the games' directions
+// follow (8 up, 4 left, 3 down and right): 7 8 9 on the top row, 1 2 3
+// below 4 5 6, the columns aligned, and 0 below 1.
+const KEYPAD = [['7', '8', '9'], ['4', '5', '6'], ['1', '2', '3'], ['0']];
+function assertKeypad(keys, what) {
+  KEYPAD.forEach((row, r) => row.forEach((name, c) => {
+    const key = keys[name];
+    assert.ok(Math.abs(key.left - keys[KEYPAD[0][c]].left) < 1, `${what}: ${name} in the column of ${KEYPAD[0][c]}`);
+    assert.ok(Math.abs(key.top - keys[row[0]].top) < 1, `${what}: ${name} in the row of ${row[0]}`);
+    if (r > 0) assert.ok(key.top >= keys[KEYPAD[r - 1][c]].bottom, `${what}: ${name} below ${KEYPAD[r - 1][c]}`);
+    if (c > 0) assert.ok(key.left >= keys[row[c - 1]].right, `${what}: ${name} right of ${row[c - 1]}`);
+  }));
+}
+
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 // The screen's box with its focus ring, 3 px drawn 2 px off its edge.
 const ringed = (box) => ({ left: box.left - 5, top: box.top - 5, right: box.right + 5, bottom: box.bottom + 5 });
 
-test('the keys sit beside or below the whole screen, each at least 44 x 44, at phone and tablet sizes', async () => {
+test('the keys sit beside or below the whole screen, each at least 44 x 44, at phone and tablet sizes, the keypad as a PC\'s and the digits with the letters', async () => {
   const page = await touchBrowser.context.newPage();
   await page.goto(pageUrl());
   await waitForText(page, 'INPUT GAME CHOICE NUMBER', 10000);
@@ -142,10 +167,15 @@ test('the keys sit beside or below the whole screen, each at least 44 x 44, at p
       assert.equal((await bodyData(page)).touch, placed, what);
       assert.equal(m.hint, hint, `${what}: the hint that sideways is larger`);
       assert.ok(m.scroll.width <= m.view.width && m.scroll.height <= m.view.height, `${what}: no scrolling`);
-      for (const box of [m.screen, m.touch]) {
+      for (const box of [m.screen, m.touch, m.end]) {
         assert.ok(box.left >= 0 && box.top >= 0 && box.right <= m.view.width && box.bottom <= m.view.height, `${what}: ${JSON.stringify(box)} inside`);
       }
       assert.ok(m.keys.length >= 20, what);
+      assert.ok(!overlaps(m.end, ringed(m.screen)), `${what}: the end's line covers the screen`);
+      // Either panel types every digit, the letters' a grid's whole guess.
+      const named = Object.fromEntries(m.keys.map((k) => [k.name, k]));
+      for (const name of [...'0123456789', 'Enter', 'Backspace']) assert.ok(named[name], `${what}: ${name} shown`);
+      if (panel === '123') assertKeypad(named, what);
       for (const k of m.keys) {
         assert.ok(k.width >= 44 && k.height >= 44, `${what}: ${k.name} is ${k.width} x ${k.height}`);
         assert.ok(!overlaps(k, ringed(m.screen)), `${what}: ${k.name} covers the screen or its focus ring`);
@@ -256,23 +286,51 @@ test('a physical keyboard goes on working between taps', async () => {
   await tab.close();
 });
 
-test('"End" asks again before it ends the program, and Enter starts it afresh', async () => {
-  const tab = await openTouch(PHONE_UPRIGHT);
-  const { page } = tab;
-  // Another key between the two taps takes the question back.
-  await key(page, 'End').tap();
-  await key(page, 'ABC').tap();
-  assert.equal(await key(page, 'Really end?').count(), 0);
-  await key(page, 'End').tap();
-  assert.equal((await bodyData(page)).state, 'running');
-  await key(page, 'Really end?').tap();
-  await page.waitForFunction(() => document.body.dataset.state === 'ended');
-  assert.equal((await bodyData(page)).exitStatus, '130');
-  assert.equal(await key(page, 'End').count(), 1);
-  await tap(page, 'Enter');
-  await waitForText(page, 'INPUT GAME CHOICE NUMBER', SHORT);
-  assert.equal((await bodyData(page)).state, 'running');
-  await tab.close();
+// The end's line beside the screen or right below it, above the help.
+async function assertEndByScreen(page, text, what) {
+  assert.equal(await page.textContent('#end'), text, what);
+  const m = await measure(page);
+  const gap = (await bodyData(page)).touch === 'beside' ? m.end.left - m.screen.right : m.end.top - m.screen.bottom;
+  assert.ok(gap >= 0 && gap <= 12, `${what}: ${gap} px from the screen`);
+  assert.ok(m.end.top < m.screen.bottom && m.end.bottom > m.screen.top || m.end.left < m.screen.right && m.end.right > m.screen.left, `${what}: beside or below the screen`);
+  if (m.help) assert.ok(m.end.bottom <= m.help.top, `${what}: above the help`);
+  assert.ok(!overlaps(m.end, ringed(m.screen)) && m.end.bottom <= m.view.height && m.end.right <= m.view.width, `${what}: ${JSON.stringify(m.end)}`);
+}
+
+test('"End" asks again before it ends the program, and Enter starts it afresh; the end is said beside the screen', async () => {
+  for (const viewport of [PHONE_UPRIGHT, PHONE_SIDEWAYS]) {
+    const what = `${viewport.width} x ${viewport.height}`;
+    const tab = await openTouch(viewport);
+    const { page } = tab;
+    // Another key between the two taps takes the question back.
+    await key(page, 'End').tap();
+    await key(page, 'ABC').tap();
+    assert.equal(await key(page, 'Really end?').count(), 0);
+    await key(page, 'End').tap();
+    assert.equal((await bodyData(page)).state, 'running');
+    await key(page, 'Really end?').tap();
+    await page.waitForFunction(() => document.body.dataset.state === 'ended');
+    assert.equal((await bodyData(page)).exitStatus, '130');
+    await assertEndByScreen(page, 'The program has ended by End. Tap Enter to play again.', `${what} End`);
+    assert.equal(await key(page, 'End').count(), 1);
+    await tap(page, 'Enter');
+    await waitForText(page, 'INPUT GAME CHOICE NUMBER', SHORT);
+    assert.equal((await bodyData(page)).state, 'running');
+    // The program's own end, and a keyboard's Ctrl+C after End.
+    await tap(page, '0');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended');
+    assert.equal((await bodyData(page)).exitStatus, '0');
+    await assertEndByScreen(page, 'The program has ended. Tap Enter to play again.', `${what} 0`);
+    await tap(page, 'Enter');
+    await waitForText(page, 'INPUT GAME CHOICE NUMBER', SHORT);
+    await page.keyboard.press('Control+C');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended');
+    assert.equal((await bodyData(page)).exitStatus, '130');
+    await assertEndByScreen(page, 'The program has ended by Ctrl+C. Tap Enter to play again.', `${what} Ctrl+C`);
+    await key(page, 'Hide keys').tap();
+    await assertEndByScreen(page, 'The program has ended by Ctrl+C. Tap Enter to play again.', `${what} the keys hidden`);
+    await tab.close();
+  }
 });
 
 test('the keys can be hidden, giving the screen their room, and shown again', async () => {
