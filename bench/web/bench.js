@@ -179,12 +179,18 @@ function summary(all) {
 }
 
 // A floor page (bench/web/NAME, `fragment` after its address) in a tab
-// of its own, measured from a second after it opens.
-async function atFloor(engine, name, fragment, seconds) {
+// of its own, measured from a second after it opens; given `key`, it is
+// pressed then, as the page's key before its windows, and the windows
+// begin as long after it as the page's do.
+async function atFloor(engine, name, fragment, seconds, key) {
   const url = pathToFileURL(path.join(__dirname, name)).href + (fragment ? '#' + encodeURIComponent(fragment) : '');
   const floor = await engine.open(url);
   try {
     await pause(1000);
+    if (key) {
+      await floor.press(key);
+      await pause(BLINK_SETTLE_MS);
+    }
     return await shares(engine.pid, seconds, WINDOWS);
   } finally {
     await floor.close();
@@ -215,6 +221,14 @@ const WINDOWS = 2;
 const BLINK_SETTLE_MS = 1200;
 const BLINK_WINDOW_S = 3.6;
 const BLINK_STANDS_MS = 9800;
+// The key that sets the page's cursor blinking afresh, a digit where Quail
+// asks for a letter; its floor is pressed it too, so that the browser's own
+// work for a key weighs on both.
+const STRAY_KEY = '5';
+// The page's start and first play settle before its key wait is measured:
+// with a second between the bell and the key, Chromium's blinking key wait
+// came to 1.14 to 1.24 times its floor, with three 0.97.
+const AFTER_BELL_MS = 3000;
 // The menu's blink is a pass of 600 ms: windows of four.
 const MENU_WINDOW_S = 2.4;
 // A blank page and the standing cursor: windows of 4 s.
@@ -226,7 +240,8 @@ const STILL_WINDOW_S = 4;
 // question takes and ignores (a digit where a letter is asked), as a
 // player's stray key, after which the cursor blinks for 10 s and then
 // stands; then Ctrl+C and Enter start the program afresh at the menu, the
-// page and its sound kept. A second's settling before each measure.
+// page and its sound kept. A second's settling before each measure, but
+// for the first.
 async function pageRound(engine) {
   const tab = await open(engine);
   try {
@@ -240,9 +255,9 @@ async function pageRound(engine) {
       null,
       { timeout: 10000, polling: 20 },
     );
-    await pause(1000);
+    await pause(AFTER_BELL_MS);
     const screen = await tab.evaluate(screenShown);
-    await tab.press('5');
+    await tab.press(STRAY_KEY);
     const keyAt = Date.now();
     await pause(BLINK_SETTLE_MS);
     const blinking = await shares(engine.pid, BLINK_WINDOW_S, WINDOWS);
@@ -278,7 +293,7 @@ async function wholeBrowser(engine) {
     all.blinking.push(...blinking);
     all.standing.push(standing);
     all.menu.push(...menu);
-    all.waitFloor.push(...(await atFloor(engine, 'wait_floor.html', screen, BLINK_WINDOW_S)));
+    all.waitFloor.push(...(await atFloor(engine, 'wait_floor.html', screen, BLINK_WINDOW_S, STRAY_KEY)));
     all.menuFloor.push(...(await atFloor(engine, 'blink_floor.html', '', MENU_WINDOW_S)));
   }
   const beside = (page, floor) => {
