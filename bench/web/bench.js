@@ -227,7 +227,8 @@ const BLINK_STANDS_MS = 9800;
 const STRAY_KEY = '5';
 // The page's start and first play settle before its key wait is measured:
 // with a second between the bell and the key, Chromium's blinking key wait
-// came to 1.14 to 1.24 times its floor, with three 0.97.
+// came to 1.14 to 1.24 times its floor in three runs, with three seconds to
+// 0.97 in two.
 const AFTER_BELL_MS = 3000;
 // The menu's blink is a pass of 600 ms: windows of four.
 const MENU_WINDOW_S = 2.4;
