@@ -162,8 +162,8 @@ serve: web
 	@python3 tools/serve.py $(WEB_SITE) $(PORT)
 
 # The page's size beside the smallest page of the same build, its start,
-# echo, idle processor time (the page's and the whole browser's, in Chromium
-# and Firefox, beside a page of nothing but the menu's blink) and blink
+# echo, idle processor time (the page's, and the whole browser's in Chromium
+# and Firefox as ratios to pages of nothing but the same blink) and blink
 # beside their limits, in about five minutes; a report, not a test.
 bench-web: web
 	@test -d node_modules/playwright-core || { echo "playwright-core is not installed: run npm ci" >&2; exit 1; }

@@ -1,8 +1,9 @@
 // The browser edition's figures beside their limits: the page's size beside
 // the smallest page of its kind, its start, the echo of a key, the processor
 // time it takes while it waits (the page's main thread, and the whole
-// browser), and the menu's blink. A report, not a test: it prints every
-// figure and exits with 1 when one breaks its limit.
+// browser beside pages of nothing but the same blink), and the menu's
+// blink. A report, not a test: it prints every figure and exits with 1
+// when one breaks its limit.
 // Usage: node bench.js [PAGE]
 // KAL_BENCH_ONLY=cpu measures only the whole browsers' figures, the quick
 // round for work on what the page costs while the program waits.
@@ -18,15 +19,18 @@ const { waitForText } = require('../../tests/web/script');
 
 const page = process.argv[2] || PAGE;
 const onlyCpu = process.env.KAL_BENCH_ONLY === 'cpu';
-// The whole browser's figures: each the median of this many 10 s windows.
-const WINDOWS = 3;
 const PROMPT = 'INPUT GAME CHOICE NUMBER';
 const results = [];
 function report(figure, measured, limit, ok = true) {
   results.push({ figure, measured, limit, ok });
   console.log(`${ok ? '  ' : '!!'} ${figure}: ${measured} (limit: ${limit})`);
 }
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// Of an even number of values, the mean of the two in the middle.
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const half = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+}
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((p / 100) * values.length) - 1];
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -90,13 +94,16 @@ async function cpuShare({ page: tab }, seconds) {
   return { share: (100 * used) / elapsed, elapsed };
 }
 
-// The processor time of `root` and all its descendants, in clock ticks
-// (utime + stime from /proc/PID/stat, every thread of a process counted),
-// by process: its pid and start time, so that a pid used again is another.
-const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' })) || 100;
-function treeTicks(root) {
+// The processor time of `root` and all its descendants, in nanoseconds,
+// by thread: each thread's time on a processor from /proc/PID/task/TID/
+// schedstat, keyed by its process's pid and start time and its own id, so
+// that an id used again is another. (/proc/PID/stat counts each process in
+// clock ticks of 10 ms, and a window of a few seconds at a blinking cursor
+// comes to some 20 ms in all.) A thread that ends meanwhile takes its time
+// with it.
+function treeTime(root) {
   const children = new Map();
-  const ticks = new Map();
+  const starts = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     let stat;
@@ -112,59 +119,132 @@ function treeTicks(root) {
     const parent = Number(fields[1]);
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push(pid);
-    ticks.set(pid, { key: `${pid}@${fields[19]}`, used: Number(fields[11]) + Number(fields[12]) });
+    starts.set(pid, fields[19]);
   }
-  const tree = new Map();
+  const times = new Map();
+  let processes = 0;
   const walk = [root];
   while (walk.length > 0) {
     const pid = walk.pop();
-    if (ticks.has(pid)) tree.set(ticks.get(pid).key, ticks.get(pid).used);
     walk.push(...(children.get(pid) || []));
+    if (!starts.has(pid)) continue;
+    let threads;
+    try {
+      threads = fs.readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    processes += 1;
+    for (const tid of threads) {
+      try {
+        const used = Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+        times.set(`${pid}@${starts.get(pid)}/${tid}`, used);
+      } catch {
+        // gone meanwhile
+      }
+    }
   }
-  return tree;
+  return { times, processes };
 }
 
 // The whole browser's share of one core over `seconds`: every process it
 // is made of, the page's renderer, the GPU and utility processes and the
-// browser itself. A process that ends meanwhile takes its time with it.
+// browser itself.
 async function browserShare(pid, seconds) {
-  const before = treeTicks(pid);
+  const before = treeTime(pid).times;
   const start = process.hrtime.bigint();
   await pause(seconds * 1000);
-  const after = treeTicks(pid);
+  const after = treeTime(pid);
   const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
   let used = 0;
-  for (const [key, ticks] of after) used += ticks - (before.get(key) || 0);
-  return { share: (100 * used) / CLOCK_TICKS / elapsed, elapsed, processes: after.size };
+  for (const [key, time] of after.times) used += time - (before.get(key) || 0);
+  return { share: (100 * used) / 1e9 / elapsed, elapsed, processes: after.processes };
 }
 
-// The median of `windows` shares over `seconds` each, one after another:
-// the browser's own work comes in bursts (Chromium's interface renderer
-// took 0.2 to 1.8 s of a core in some 5 s, 30 s and 115 s after its start,
-// with nothing but a blank page open), which one window in three may catch
-// but not the median.
-async function medianShare(pid, seconds, windows) {
-  const shares = [];
-  for (let i = 0; i < windows; ++i) shares.push(await browserShare(pid, seconds));
-  const middle = [...shares].sort((a, b) => a.share - b.share)[Math.floor(windows / 2)];
-  return { ...middle, all: shares.map((s) => s.share) };
+// `windows` shares over `seconds` each, one after another.
+async function shares(pid, seconds, windows) {
+  const all = [];
+  for (let i = 0; i < windows; ++i) all.push(await browserShare(pid, seconds));
+  return all;
 }
 
-// The whole browser with a blank page, its own floor; then at a key wait
-// and at the blinking menu, each after a bell, so that the page has made its
-// AudioContext: Quail's hit at A1 rings
-// (after the menu's reseed at program start), and its next question waits
-// for a key, the cursor blinking for its first 10 s (measured from 1 s to
-// 11 s) and then standing (measured from 11 s on); Ctrl+C and Enter then
-// start the program afresh at the menu, the page and its sound kept. Last,
-// beside the menu, the page of nothing but its blink. A second's settling
-// before each measure.
-async function wholeBrowser(engine, seconds, windows) {
-  const blank = await engine.open('about:blank');
-  await pause(1000);
-  const atBlank = await medianShare(engine.pid, seconds, windows);
-  await blank.close();
-  let tab = await open(engine);
+// The median of windows' shares: the browser's own work comes in bursts
+// (Chromium's interface renderer took 0.2 to 1.8 s of a core in some 5 s,
+// 30 s and 115 s after its start, with nothing but a blank page open;
+// Firefox 0.1 to 0.3 s, about once a minute), which some windows catch but
+// not the median.
+function summary(all) {
+  const shares = all.map((s) => s.share);
+  return { share: median(shares), all: shares, elapsed: all[0].elapsed, processes: Math.max(...all.map((s) => s.processes)) };
+}
+
+// A floor page (bench/web/NAME, `fragment` after its address) in a tab
+// of its own, measured from a second after it opens; given `key`, it is
+// pressed then, as the page's key before its windows, and the windows
+// begin as long after it as the page's do.
+async function atFloor(engine, name, fragment, seconds, key) {
+  const url = pathToFileURL(path.join(__dirname, name)).href + (fragment ? '#' + encodeURIComponent(fragment) : '');
+  const floor = await engine.open(url);
+  try {
+    await pause(1000);
+    if (key) {
+      await floor.press(key);
+      await pause(BLINK_SETTLE_MS);
+    }
+    return await shares(engine.pid, seconds, WINDOWS);
+  } finally {
+    await floor.close();
+  }
+}
+
+// The screen as a floor page is to show it: rows, cursor and line height.
+function screenShown() {
+  const screen = document.getElementById('screen');
+  return JSON.stringify({
+    rows: screen.textContent.split('\n'),
+    row: Number(screen.dataset.cursorRow),
+    column: Number(screen.dataset.cursorColumn),
+    lineHeight: parseFloat(getComputedStyle(document.getElementById('terminal')).lineHeight),
+  });
+}
+
+// The rounds of the page and its floors, side by side: in each, a page
+// measured at its key wait and its menu, then, the page closed, each
+// floor, so that the machine's other work weighs on both alike and nothing
+// of the page runs on while a floor is measured (Firefox's pages opened
+// from disk share one process). Each measure is this many windows in a row.
+const ROUNDS = 5;
+const WINDOWS = 2;
+// The cursor blinks for 10 s after a key, a step every 600 ms, the last at
+// 9.6 s: two windows from 1.2 s to 8.4 s each hold six steps, as a window
+// of the floor's does.
+const BLINK_SETTLE_MS = 1200;
+const BLINK_WINDOW_S = 3.6;
+const BLINK_STANDS_MS = 9800;
+// The key that sets the page's cursor blinking afresh, a digit where Quail
+// asks for a letter; its floor is pressed it too, so that the browser's own
+// work for a key weighs on both.
+const STRAY_KEY = '5';
+// The page's start and first play settle before its key wait is measured:
+// with a second between the bell and the key, Chromium's blinking key wait
+// came to 1.14 to 1.24 times its floor in three runs, with three seconds to
+// 0.97 in two.
+const AFTER_BELL_MS = 3000;
+// The menu's blink is a pass of 600 ms: windows of four.
+const MENU_WINDOW_S = 2.4;
+// A blank page and the standing cursor: windows of 4 s.
+const STILL_WINDOW_S = 4;
+
+// One round at the page: a new page, which first rings its bell, so that
+// it has made its sound (Quail's hit at A1 rings, after the menu's reseed
+// at program start, and its next question waits for a key); then a key the
+// question takes and ignores (a digit where a letter is asked), as a
+// player's stray key, after which the cursor blinks for 10 s and then
+// stands; then Ctrl+C and Enter start the program afresh at the menu, the
+// page and its sound kept. A second's settling before each measure, but
+// for the first.
+async function pageRound(engine) {
+  const tab = await open(engine);
   try {
     await tab.press('3');
     await waitForText(tab, 'ARE YOU READY TO BEGIN GAME?');
@@ -176,25 +256,57 @@ async function wholeBrowser(engine, seconds, windows) {
       null,
       { timeout: 10000, polling: 20 },
     );
-    await pause(1000);
-    const atWaitBlinking = await browserShare(engine.pid, seconds);
-    const atWait = await medianShare(engine.pid, seconds, windows);
+    await pause(AFTER_BELL_MS);
+    const screen = await tab.evaluate(screenShown);
+    await tab.press(STRAY_KEY);
+    const keyAt = Date.now();
+    await pause(BLINK_SETTLE_MS);
+    const blinking = await shares(engine.pid, BLINK_WINDOW_S, WINDOWS);
+    await pause(Math.max(0, keyAt + BLINK_STANDS_MS - Date.now()));
+    const standing = await browserShare(engine.pid, STILL_WINDOW_S);
     await tab.press('Control+c');
     await tab.waitFor(() => document.body.dataset.state === 'ended', null, { timeout: 10000, polling: 20 });
     await tab.press('Enter');
     await waitForText(tab, PROMPT, 10000);
     await pause(1000);
-    const atMenu = await medianShare(engine.pid, seconds, windows);
-    await tab.close();
-    tab = null;
-    const floor = await engine.open(pathToFileURL(path.join(__dirname, 'blink_floor.html')).href);
-    await pause(1000);
-    const atBlinkFloor = await medianShare(engine.pid, seconds, windows);
-    await floor.close();
-    return { atBlank, atWaitBlinking, atWait, atMenu, atBlinkFloor };
+    const menu = await shares(engine.pid, MENU_WINDOW_S, WINDOWS);
+    return { screen, blinking, standing, menu };
   } finally {
-    if (tab) await tab.close();
+    await tab.close();
   }
+}
+
+// The whole browser with a blank page, its own floor; then rounds of the
+// page and its floors: Quail's key wait while the cursor blinks, beside
+// bench/web/wait_floor.html showing the same screen and blink; the key
+// wait once the cursor stands; the blinking menu, beside
+// bench/web/blink_floor.html, the page of nothing but its blink. Each
+// figure is the median of its windows, and each of the page's beside its
+// floor's median.
+async function wholeBrowser(engine) {
+  const blank = await engine.open('about:blank');
+  await pause(1000);
+  const atBlank = summary(await shares(engine.pid, STILL_WINDOW_S, 3));
+  await blank.close();
+  const all = { blinking: [], waitFloor: [], standing: [], menu: [], menuFloor: [] };
+  for (let i = 0; i < ROUNDS; ++i) {
+    const { screen, blinking, standing, menu } = await pageRound(engine);
+    all.blinking.push(...blinking);
+    all.standing.push(standing);
+    all.menu.push(...menu);
+    all.waitFloor.push(...(await atFloor(engine, 'wait_floor.html', screen, BLINK_WINDOW_S, STRAY_KEY)));
+    all.menuFloor.push(...(await atFloor(engine, 'blink_floor.html', '', MENU_WINDOW_S)));
+  }
+  const beside = (page, floor) => {
+    const [pages, floors] = [summary(page), summary(floor)];
+    return { page: pages, floor: floors, ratio: pages.share / floors.share };
+  };
+  return {
+    atBlank,
+    atWaitBlinking: beside(all.blinking, all.waitFloor),
+    atWait: summary(all.standing),
+    atMenu: beside(all.menu, all.menuFloor),
+  };
 }
 
 // The smallest page of this kind, bench/web/smallest_page.cpp (a key wait
@@ -241,19 +353,23 @@ function sizes() {
       `${(gzipped / smallestGzipped).toFixed(2)} times that`, 'reported');
 }
 
-function reportWholeBrowser(name, { atBlank, atWaitBlinking, atWait, atMenu, atBlinkFloor }, limits) {
-  const limit = (figure) => (limits ? `at most ${figure} %` : 'reported');
+// The ratios' limit: the whole browser at a page beside it at the page's
+// floor, the medians of their windows.
+const RATIO_LIMIT = 1.25;
+
+function reportWholeBrowser(name, { atBlank, atWaitBlinking, atWait, atMenu }, limits) {
   const over = ({ all, elapsed }) => `median of ${all.length} windows of ${elapsed.toFixed(1)} s`;
   const share = ({ share, all }) => `${share.toFixed(2)} % of a core (${all.map((s) => s.toFixed(2)).join(', ')})`;
+  const beside = ({ ratio, page, floor }) => `${ratio.toFixed(2)} times: the page ${share(page)}, the floor ${share(floor)}`;
+  const rounds = ({ page }) => `${ROUNDS} rounds of ${WINDOWS} windows of ${page.elapsed.toFixed(1)} s at each, medians`;
+  const ratioLimit = `at most ${RATIO_LIMIT} times`;
   report(`whole ${name} (${atBlank.processes} processes) with a blank page, its floor, ${over(atBlank)}`, share(atBlank), 'reported');
-  report(`whole ${name} (${atWaitBlinking.processes} processes) at Quail's key wait after a bell, its first 10 s, the cursor blinking, over ${atWaitBlinking.elapsed.toFixed(1)} s`,
-    `${atWaitBlinking.share.toFixed(2)} % of a core`, 'reported');
-  report(`whole ${name} (${atWait.processes} processes) at Quail's key wait after a bell, from 11 s on, the cursor standing, ${over(atWait)}`,
-    share(atWait), limit(1), !limits || atWait.share <= 1);
-  report(`whole ${name} (${atMenu.processes} processes) at the blinking title menu after a bell, ${over(atMenu)}`,
-    share(atMenu), limit(3), !limits || atMenu.share <= 3);
-  report(`whole ${name} at bench/web/blink_floor.html, a page of nothing but the menu's blink, the floor of any page at the menu, ${over(atBlinkFloor)}`,
-    `${share(atBlinkFloor)}; the page's menu is ${(atMenu.share / atBlinkFloor.share).toFixed(2)} times that`, 'reported');
+  report(`whole ${name} at Quail's key wait after a key, the cursor blinking, beside bench/web/wait_floor.html (the same screen, its cursor ` +
+    `stepping as often), ${rounds(atWaitBlinking)}`, beside(atWaitBlinking), ratioLimit, atWaitBlinking.ratio <= RATIO_LIMIT);
+  report(`whole ${name} (${atWait.processes} processes) at Quail's key wait, 10 s after the key, the cursor standing, ${over(atWait)}`,
+    share(atWait), limits ? 'at most 1 %' : 'reported', !limits || atWait.share <= 1);
+  report(`whole ${name} at the blinking title menu after a bell, beside bench/web/blink_floor.html (nothing but the menu's blink, the floor ` +
+    `of any page at the menu), ${rounds(atMenu)}`, beside(atMenu), ratioLimit, atMenu.ratio <= RATIO_LIMIT);
 }
 
 async function main() {
@@ -262,19 +378,22 @@ async function main() {
   const chromium = await launchEngine('chromium');
   try {
     if (!onlyCpu) await mainThreadFigures(chromium);
-    // The same page's processes counted from /proc, in the same Chromium.
-    if (chromium.pid === undefined) report('whole Chromium at a key wait and at the menu', 'not measured: its process not found', '1 %, 3 %', false);
-    else reportWholeBrowser('Chromium', await wholeBrowser(chromium, 10, WINDOWS), true);
+    // The whole browsers' rounds, Chromium's and that of Firefox ESR, the
+    // other engine the tests play in, at the same time: each counts the
+    // processes of its own browser, each page beside its floor in the same
+    // browser, and the two together take half the time.
+    const firefox = await launchEngine('firefox');
+    try {
+      const found = chromium.pid !== undefined;
+      const [inChromium, inFirefox] = await Promise.all([found ? wholeBrowser(chromium) : null, wholeBrowser(firefox)]);
+      if (found) reportWholeBrowser('Chromium', inChromium, true);
+      else report('whole Chromium at a key wait and at the menu', 'not measured: its process not found', 'measured', false);
+      reportWholeBrowser('Firefox', inFirefox, false);
+    } finally {
+      await firefox.close();
+    }
   } finally {
     await chromium.close();
-  }
-
-  // Firefox ESR, the other engine the tests play in, beside it.
-  const firefox = await launchEngine('firefox');
-  try {
-    reportWholeBrowser('Firefox', await wholeBrowser(firefox, 10, WINDOWS), false);
-  } finally {
-    await firefox.close();
   }
 
   const broken = results.filter((r) => !r.ok);
