@@ -10,7 +10,8 @@ var kalSound = (function () {
   var audio = null;
   // changing: false, or the resume or suspend still unsettled.
   // keyed: a key has come, so that a context made now may run.
-  var wanted = false, changing = false, quietTimer = 0, keyed = false;
+  // ran: the context has run, so that it has a sound device.
+  var wanted = false, changing = false, quietTimer = 0, keyed = false, ran = false;
 
   // `switched` runs after the player has changed the switch.
   function setUp(switched) {
@@ -67,7 +68,9 @@ var kalSound = (function () {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     try { audio = new Context(); } catch (e) { return; }
-    wanted = audio.state === 'running';
+    wanted = ran = audio.state === 'running';
+    var context = audio;
+    audio.onstatechange = function () { if (context.state === 'running') ran = true; };
     quietLater();
   }
 
@@ -79,7 +82,7 @@ var kalSound = (function () {
   function want(on) {
     wanted = on;
     if (!audio) return;
-    if (!on && changing === 'resuming' && audio.state !== 'running') close();
+    if (!on && audio.state !== 'running' && (changing === 'resuming' || !ran)) close();
     else settle();
   }
 
@@ -105,8 +108,9 @@ var kalSound = (function () {
     Promise.resolve(change).then(done, done);
   }
 
-  // A context still waiting to run when the tones are over has found no
-  // sound device, and an audio graph that never runs may still keep the
+  // A context still waiting to run when the tones are over, or one made at
+  // a key that has not run by the time the sound would be quiet, has found
+  // no sound device, and an audio graph that never runs may still keep the
   // browser busy on a clock of its own (Firefox does). It is closed, and
   // the next key or bell makes a new one, which tries the device again.
   function close() {

@@ -609,6 +609,37 @@ test('a resume of the sound that never settles or is refused is asked once at a 
   }
 });
 
+// Without a sound device a context never leaves "suspended", and Firefox
+// runs its audio graph for it all the same: one made at a key that rings
+// no bell is closed too, and the next key makes a new one.
+test('a sound context made at a key that never gets to run is closed soon after, and the next key makes a new one', async () => {
+  const page = await openPage({
+    init: () => {
+      window.contexts = [];
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          window.contexts.push(this);
+          let closed = false;
+          const close = this.close.bind(this);
+          Object.defineProperty(this, 'state', { get: () => (closed ? 'closed' : 'suspended') });
+          this.close = () => {
+            closed = true;
+            return close();
+          };
+        }
+      };
+    },
+  });
+  await page.keyboard.press('3');
+  await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
+  await page.waitForFunction(() => window.contexts.length === 1 && window.contexts[0].state === 'closed', null, { timeout: 3000 });
+  await page.keyboard.press('n');
+  await page.waitForFunction(() => window.contexts.length === 2 && window.contexts[1].state === 'closed', null, { timeout: 3000 });
+  await closePage(page);
+});
+
 test('the cursor blinks by steps of a class, twice a cycle, and stands steady for less motion', async () => {
   const page = await openPage();
   const watch = () =>
