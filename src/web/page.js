@@ -10,6 +10,7 @@
 // ['code'] and ['prevent'], Module['_kal_web_key'], and the dataset keys of
 // body (state, exitStatus, touch) and #screen (cursorRow, cursorColumn).
 var kalPage = (function () {
+  var REFOCUS_MS = 50;
   var terminal = document.getElementById('terminal');
 
   // Enter after the end: a new run that finds nothing of the last one on
@@ -49,13 +50,31 @@ var kalPage = (function () {
     restartable: kalRun.restartable,
     restart: startAgain,
     readScreen: kalReader.readScreen,
+    focusScreen: focusAfresh,
   });
   // The switch hands the keyboard back to the screen, so play goes on.
-  kalSound.setUp(function () { terminal.focus(); });
+  kalSound.setUp(focusAfresh);
   kalRun.setUp();
   kalSizing.setUp();
   kalScreen.blinking(true);
   terminal.focus();
+  // A screen reader may take the keys for its own commands once the window
+  // was left (Orca in Firefox does), and gives them back to the screen only
+  // when the screen is focused anew: after the browser has given the focus
+  // back where it was, which a blur meanwhile would not undo.
+  window.addEventListener('focus', function () {
+    setTimeout(function () {
+      if (!document.getElementById('touch').contains(document.activeElement)) focusAfresh();
+    }, 0);
+  });
+
+  // The screen focused as a new focus the reader hears of: one already on
+  // it leaves first, and comes back once the reader has heard it go.
+  function focusAfresh() {
+    if (document.activeElement !== terminal) return terminal.focus();
+    terminal.blur();
+    setTimeout(function () { terminal.focus(); }, REFOCUS_MS);
+  }
 
   return {
     'showRow': showRow, 'showCursor': kalScreen.showCursor, 'bell': kalSound.bell, 'waitKey': kalRun.waitKey,
