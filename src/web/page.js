@@ -69,11 +69,14 @@ var kalPage = (function () {
   });
 
   // The screen focused as a new focus the reader hears of: one already on
-  // it leaves first, and comes back once the reader has heard it go.
+  // it leaves first, and comes back once the reader has heard it go, unless
+  // the player has put the focus elsewhere meanwhile.
   function focusAfresh() {
     if (document.activeElement !== terminal) return terminal.focus();
     terminal.blur();
-    setTimeout(function () { terminal.focus(); }, REFOCUS_MS);
+    setTimeout(function () {
+      if (document.activeElement === document.body) terminal.focus();
+    }, REFOCUS_MS);
   }
 
   return {
