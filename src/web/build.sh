@@ -70,10 +70,16 @@ perl -0pe 's{<style>(.*?)</style>}{my $css = $1; $css =~ s{/\*.*?\*/}{}gs; $css 
 #   quoted there (page.js says which).
 # - MINIFY_HTML is off: its htmlmin step fails under a Python other than
 #   Debian's, and the page is mostly the program anyway.
-em++ -std=c++20 -Oz -flto -fexceptions -I"$root/src" "${sources[@]}" \
+# - The run time's code for what the page never uses is left out: the
+#   Module settings it could be given before the start (the page sets only
+#   onAbort), errno for the JavaScript library's calls, the decoder of text
+#   for browsers without TextDecoder, and the run-time type information,
+#   which no code asks for (a catch by type needs none).
+em++ -std=c++20 -Oz -flto -fexceptions -fno-rtti -I"$root/src" "${sources[@]}" \
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['js_wait_key','js_sleep','js_wait_restart']" "-sASYNCIFY_ONLY=['main','kal::*','dynCall_*','legalstub\$dynCall_*']" \
   -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0 --closure 1 \
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=['_main','_kal_web_key'] \
+  "-sINCOMING_MODULE_JS_API=['onAbort']" -sSUPPORT_ERRNO=0 -sTEXTDECODER=2 \
   --shell-file "$shell" \
   "${scripts[@]}" \
   "$@" -o "$output"

@@ -13,7 +13,7 @@ var kalKeyboard = (function () {
   // hooks: given(count, byBreak), the program was handed keys, Ctrl+C among
   // them if byBreak; keyCame(), a key of the player's, whatever became of
   // it; running(); restartable() and restart(), the ended program's new
-  // start; readScreen().
+  // start; readScreen(); focusScreen(), the screen focused anew.
   function setUp(given) {
     hooks = given;
     // Keys reach the program wherever focus is on the page, but for the
@@ -59,8 +59,8 @@ var kalKeyboard = (function () {
     deliver([code]);
   }
 
-  // Controls that take keys of their own: the Sound switch, the touch keys'
-  // text field, anything marked data-own-keys.
+  // Controls that take keys of their own (but Ctrl+C): the Sound switch,
+  // the touch keys' text field, anything marked data-own-keys.
   function ownsKeys(target) {
     if (!target || target.nodeType !== 1) return false;
     if (/^(INPUT|TEXTAREA|SELECT|BUTTON)$/.test(target.tagName)) return true;
@@ -72,7 +72,8 @@ var kalKeyboard = (function () {
     // F6, which no game uses, moves between the screen and the controls.
     if (event.key === 'F6' && plain && !event.altKey) {
       event.preventDefault();
-      (terminal.contains(document.activeElement) ? muteSwitch : terminal).focus();
+      if (terminal.contains(document.activeElement)) muteSwitch.focus();
+      else hooks.focusScreen();
       return;
     }
     // Alt+R, on any layout, reads the screen again.
@@ -81,11 +82,12 @@ var kalKeyboard = (function () {
       hooks.readScreen();
       return;
     }
-    if (ownsKeys(event.target)) return;
     var key = kalKeys['fromEvent'](event);
-    if (!key) return;
-    // Ctrl+C copies while text is selected, as in a browser's terminal.
-    if (key['code'] === BREAK && String(window.getSelection()) !== '') return;
+    var target = event.target, byBreak = key && key['code'] === BREAK;
+    // Ctrl+C ends the program wherever the focus is, but copies while text
+    // is selected, as in a browser's terminal.
+    if (!key || (ownsKeys(target) && !byBreak)) return;
+    if (byBreak && (String(window.getSelection()) !== '' || target.selectionStart !== target.selectionEnd)) return;
     if (!hooks.running()) {
       if (key['code'] === ENTER && hooks.restartable()) {
         event.preventDefault();

@@ -10,6 +10,7 @@
 // ['code'] and ['prevent'], Module['_kal_web_key'], and the dataset keys of
 // body (state, exitStatus, touch) and #screen (cursorRow, cursorColumn).
 var kalPage = (function () {
+  var REFOCUS_MS = 50;
   var terminal = document.getElementById('terminal');
 
   // Enter after the end: a new run that finds nothing of the last one on
@@ -49,15 +50,35 @@ var kalPage = (function () {
     restartable: kalRun.restartable,
     restart: startAgain,
     readScreen: kalReader.readScreen,
+    focusScreen: focusAfresh,
   });
   // The switches hand the keyboard back to the screen, so play goes on.
-  var handBack = function () { terminal.focus(); };
-  kalSound.setUp(handBack);
+  kalSound.setUp(focusAfresh);
   kalRun.setUp();
   kalSizing.setUp();
-  kalFullScreen.setUp(document.getElementById('full'), handBack, kalSizing.fit);
+  kalFullScreen.setUp(document.getElementById('full'), focusAfresh, kalSizing.fit);
   kalScreen.blinking(true);
   terminal.focus();
+  // A screen reader may take the keys for its own commands once the window
+  // was left (Orca in Firefox does), and gives them back to the screen only
+  // when the screen is focused anew: after the browser has given the focus
+  // back where it was, which a blur meanwhile would not undo.
+  window.addEventListener('focus', function () {
+    setTimeout(function () {
+      if (!document.getElementById('touch').contains(document.activeElement)) focusAfresh();
+    }, 0);
+  });
+
+  // The screen focused as a new focus the reader hears of: one already on
+  // it leaves first, and comes back once the reader has heard it go, unless
+  // the player has put the focus elsewhere meanwhile.
+  function focusAfresh() {
+    if (document.activeElement !== terminal) return terminal.focus();
+    terminal.blur();
+    setTimeout(function () {
+      if (document.activeElement === document.body) terminal.focus();
+    }, REFOCUS_MS);
+  }
 
   return {
     'showRow': showRow, 'showCursor': kalScreen.showCursor, 'bell': kalSound.bell, 'waitKey': kalRun.waitKey,

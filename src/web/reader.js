@@ -23,12 +23,12 @@ var kalReader = (function () {
 
   function keysTyped(count) { typed += count; }
 
-  // A change with nothing new in it is looked at at once, saying nothing,
+  // A drawing with nothing new in it is looked at at once, saying nothing,
   // touching nothing and setting no timer, so that the menu's blinking
   // prompt costs no timer a blink; anything else waits until the screen is
   // still.
   function lookLater() {
-    if (!timer && !kalSpeech.hasNews(memory, written)) {
+    if (!timer && !kalSpeech.hasNews(memory, written, kalScreen.cursorAt(), typed)) {
       look();
       return;
     }

@@ -10,7 +10,7 @@ var kalScreen = (function () {
   var rowNodes = [];
   var cursorRow = 1, cursorColumn = 1, lineHeight = 0;
   var hooks = null;
-  var showing = false, rowsChanged = false, follow = false;
+  var showing = false, drew = false, rowsWritten = false, follow = false;
   var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
   var blink = kalBlink.create(
     function () { return performance.now(); },
@@ -23,8 +23,9 @@ var kalScreen = (function () {
   // and repaints that row alone. The line end's text is "\n", so that the
   // screen's text, a selection and a copy read as rows.
   //
-  // hooks.rowWritten(row, text) hears of each row that changed, and
-  // hooks.rowsDrawn() of the drawing that changed rows, once it is done.
+  // hooks.rowWritten(row, text) hears of each row written, changed or
+  // not, and hooks.rowsDrawn() of the drawing that wrote rows, once it is
+  // done.
   function setUp(given) {
     hooks = given;
     screen.textContent = '';
@@ -41,16 +42,16 @@ var kalScreen = (function () {
     return texts;
   }
 
-  // Row `row` (from 1) reads `text`. Only the changed stretch is
-  // rewritten, so that a selection elsewhere on the row stays.
+  // Row `row` (from 1) was written and reads `text`. Only the changed
+  // stretch is rewritten, so that a selection elsewhere on the row stays;
+  // a row written with the text it had is only heard of.
   function showRow(row, text) {
     var node = rowNodes[row - 1];
     var change = kalRowChange.stretch(node.nodeValue, text);
-    if (!change) return;
-    node.replaceData(change.start, change.oldEnd - change.start, text.slice(change.start, change.newEnd));
-    rowsChanged = true;
+    if (change) node.replaceData(change.start, change.oldEnd - change.start, text.slice(change.start, change.newEnd));
+    rowsWritten = true;
     hooks.rowWritten(row, text);
-    afterShow();
+    afterShow(!!change);
   }
 
   function showCursor(row, column) {
@@ -59,22 +60,24 @@ var kalScreen = (function () {
     place();
     screen.dataset['cursorRow'] = row;
     screen.dataset['cursorColumn'] = column;
-    afterShow();
+    afterShow(true);
   }
 
   // Once the program has drawn and waits again (a microtask, no timer):
-  // the blink's step if it is nearly due, the reader's look at the rows
-  // that changed and, on a screen larger than the window, the cursor's
-  // cell scrolled into view, where the player's next key goes.
-  function afterShow() {
+  // the blink's step if it is nearly due, unless nothing changed, the
+  // reader's look at the rows written and, on a screen larger than the
+  // window, the cursor's cell scrolled into view, where the player's next
+  // key goes.
+  function afterShow(changed) {
+    drew = drew || changed;
     if (showing) return;
     showing = true;
     Promise.resolve().then(function () {
       showing = false;
       if (follow) cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-      blink.drawn();
-      if (rowsChanged) hooks.rowsDrawn();
-      rowsChanged = false;
+      if (drew) blink.drawn();
+      if (rowsWritten) hooks.rowsDrawn();
+      drew = rowsWritten = false;
     });
   }
 

@@ -50,7 +50,9 @@ void WebPlatform::Show(const Screen& screen) {
     // Rows untouched since the last show are as the page has them.
     if (same && !screen.RowChangedSince(r, shown)) continue;
     std::string row = screen.Row(r);
-    if (row == shownRows_[r - 1]) continue;
+    // A row written again with the text it had is shown again all the
+    // same: the screen reader says an answer each time it is given.
+    if (!same && row == shownRows_[r - 1]) continue;
     js_show_row(r, row.c_str());
     shownRows_[r - 1] = std::move(row);
   }

@@ -189,15 +189,15 @@ function asDriver(tab) {
   return wrapped.get(tab);
 }
 
-// An engine, 'chromium' or 'firefox': { name, pid, open(url, { init }),
-// close() }; open() gives the driver of a new page at `url`, `init` run in
-// it before any script of the page's own.
+// An engine, 'chromium' or 'firefox': { name, pid, open(url, { init, arg }),
+// close() }; open() gives the driver of a new page at `url`, init(arg) run
+// in it before any script of the page's own.
 async function launchEngine(name) {
   if (name === 'chromium') {
     const { context, close, pid } = await launch();
-    const open = async (url, { init } = {}) => {
+    const open = async (url, { init, arg } = {}) => {
       const tab = chromiumDriver(await context.newPage());
-      if (init) await tab.page.addInitScript(init);
+      if (init) await tab.page.addInitScript(init, arg);
       await tab.page.goto(url);
       return tab;
     };
@@ -205,9 +205,9 @@ async function launchEngine(name) {
   }
   if (name === 'firefox') {
     const { browser, close, pid } = await launchFirefox();
-    const open = async (url, { init } = {}) => {
+    const open = async (url, { init, arg } = {}) => {
       const tab = firefoxDriver(await browser.newPage());
-      if (init) await tab.page.evaluateOnNewDocument(init);
+      if (init) await tab.page.evaluateOnNewDocument(init, arg);
       await tab.page.goto(url);
       return tab;
     };

@@ -449,27 +449,7 @@ test('on a Cyrillic layout the Y key answers the play-again question', async () 
 
 test('keys typed before the first screen wait in the queue like any other', async () => {
   // "3" is typed as the program's code is made ready, before it runs.
-  const page = await openPage({
-    wait: false,
-    init: () => {
-      const typeEarly = () => {
-        if (window.typedEarly !== undefined) return;
-        window.typedEarly = document.getElementById('screen').textContent.trim() === '';
-        document.getElementById('terminal').dispatchEvent(new KeyboardEvent('keydown', { key: '3', code: 'Digit3', bubbles: true }));
-      };
-      const { instantiate, Instance } = WebAssembly;
-      WebAssembly.instantiate = function () {
-        typeEarly();
-        return instantiate.apply(this, arguments);
-      };
-      WebAssembly.Instance = class extends Instance {
-        constructor(module, imports) {
-          typeEarly();
-          super(module, imports);
-        }
-      };
-    },
-  });
+  const page = await openPage({ wait: false, init: pages.typeBeforeFirstScreen, arg: [{ key: '3', code: 'Digit3' }] });
   await waitForText(page, 'ARE YOU READY TO BEGIN GAME?');
   assert.equal(await page.evaluate(() => window.typedEarly), true);
   await closePage(page);

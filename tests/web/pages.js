@@ -58,7 +58,30 @@ async function playAndCompare(context, tool, name, { page, ...open } = {}) {
   return tab;
 }
 
+// An init script that types `keys` (keydown events' fields) into the
+// screen as the program's code is made ready, before it runs; it notes in
+// window.typedEarly whether the screen was still blank then.
+function typeBeforeFirstScreen(keys) {
+  const typeEarly = () => {
+    if (window.typedEarly !== undefined) return;
+    window.typedEarly = document.getElementById('screen').textContent.trim() === '';
+    const terminal = document.getElementById('terminal');
+    for (const key of keys) terminal.dispatchEvent(new KeyboardEvent('keydown', { ...key, bubbles: true }));
+  };
+  const { instantiate, Instance } = WebAssembly;
+  WebAssembly.instantiate = function () {
+    typeEarly();
+    return instantiate.apply(this, arguments);
+  };
+  WebAssembly.Instance = class extends Instance {
+    constructor(module, imports) {
+      typeEarly();
+      super(module, imports);
+    }
+  };
+}
+
 const bodyState = (page) =>
   page.evaluate(() => ({ state: document.body.dataset.state, status: document.body.dataset.exitStatus }));
 
-module.exports = { openPage, closePage, assertSameScreen, playAndCompare, bodyState, terminalCtrlKeys };
+module.exports = { openPage, closePage, assertSameScreen, playAndCompare, bodyState, typeBeforeFirstScreen, terminalCtrlKeys };

@@ -1,5 +1,6 @@
 // What a screen reader is told after the program draws: the words of the
-// rows that changed, the blinking prompt once, not the echo of typed keys.
+// rows written, an answer each time, the blinking prompt once, not the
+// echo of typed keys.
 'use strict';
 const assert = require('assert/strict');
 const { test } = require('node:test');
@@ -54,11 +55,39 @@ test('words that come back on a row as they were said are said once', () => {
   );
 });
 
-test('a row the program writes again with the same text says nothing', () => {
-  const answer = 'YOUR GUESS OF 81 MEMBERS WAS TOO FEW';
-  assert.deepEqual(heard([[{ 7: answer }], [{ 7: answer }]]), [answer, '']);
-  const memory = kalSpeech.look(kalSpeech.remember(blankScreen()), writes({ 7: answer }), AT_HOME, 0).memory;
-  assert.equal(kalSpeech.hasNews(memory, writes({ 7: answer })), false);
+// The rows as Church growth writes them: the guess asked on row 22 (the
+// line editor's "? " at column 57), the answer on row 23 and, before the
+// new members, the growth message on row 21, the cursor after it.
+const ASK = 'GUESS THE NUMBER OF MEMBERS THE CHURCH NOW HAS          ';
+const FEW = 'YOUR GUESS OF 1 MEMBERS WAS TOO FEW. GUESS A HIGHER NUMBER       ';
+const GROWING = 'THE CHURCH IS PRESENTLY ADDING NEW MEMBERS                                ';
+const asked = [{ 22: ASK + '? ' }, 0, { row: 22, column: 59 }];
+const typedOne = [{ 22: ASK + '? 1' }, 1, { row: 22, column: 60 }];
+const answered = [{ 21: GROWING, 23: FEW }, 1, { row: 21, column: 75 }];
+// The question asked again leaves the last guess standing after its "? ".
+const askedAgain = [{ 5: '**  ^', 22: ASK + '? 1' }, 0, { row: 22, column: 59 }];
+const words = (text) => kalSpeech.wordsOf(row(text));
+
+test('a row written again with its text is said again once a key was typed since; words that come back are said once', () => {
+  const prompt = 'INPUT GAME CHOICE NUMBER';
+  const question = ' '.repeat(26) + 'DO YOU WANT TO PLAY AGAIN?';
+  const cases = [
+    // The menu's prompt blinks on after the key that chooses a game, before
+    // the game's screen.
+    ['the menu\'s blink after a key', [[{ 19: prompt }], [{ 19: '' }, 1, { row: 20, column: 1 }], [{ 19: prompt }], [{ 19: '' }], [{ 19: prompt }]],
+      [prompt, '', '', '', '']],
+    ['the play-again question\'s blink', [[{ 23: question }], [{ 23: '' }], [{ 23: question }], [{ 23: question }]],
+      [words(question), '', '', '']],
+    // Church growth: a guess of 1, answered; the same guess again gets the
+    // same answer over the same rows, said again.
+    ['the same answer twice', [asked, typedOne, answered, askedAgain, typedOne, answered],
+      [words(ASK + '?'), '', `${words(GROWING)}\n${words(FEW)}`, `^\n${words(ASK + '? 1')}`, '', `${words(GROWING)}\n${words(FEW)}`]],
+    ['the same answer twice, the key and Enter in one look', [asked, typedOne, answered, askedAgain, [{ 22: ASK + '? 1', 21: GROWING, 23: FEW }, 2, { row: 21, column: 75 }]],
+      [words(ASK + '?'), '', `${words(GROWING)}\n${words(FEW)}`, `^\n${words(ASK + '? 1')}`, `${words(GROWING)}\n${words(ASK + '? 1')}\n${words(FEW)}`]],
+    // A row the program writes again by itself, no key typed, says nothing.
+    ['a row written again without a key', [[{ 7: 'TOO FEW', 3: 'X' }], [{ 7: 'TOO FEW' }], [{ 7: 'TOO FEW' }]], ['X\nTOO FEW', '', '']],
+  ];
+  for (const [what, steps, said] of cases) assert.deepEqual(heard(steps), said, what);
 });
 
 // The line editor's prompt is "? " on row 10; each step types keys and the
@@ -75,21 +104,28 @@ test('the echo of typed keys next to the cursor is left to the reader\'s own ech
     ['on another row', [{ 10: '? 8' }, 1, { row: 11, column: 4 }], '? 8'],
   ];
   for (const [what, step, said] of cases) assert.deepEqual(heard([asked, step]), ['?', said], what);
-  // A digit and a Backspace, each echoed; the words an echo left, blanked
-  // and written again, are no news either.
+  // A digit and a Backspace, each echoed, or a Left that writes the row
+  // as it was; the words an echo left, blanked and written again, are no
+  // news either.
   const typed = [{ 10: '? 8' }, 1, { row: 10, column: 4 }];
   assert.deepEqual(heard([asked, typed, [{ 10: '? ' }, 1, { row: 10, column: 3 }]]), ['?', '', '']);
+  assert.deepEqual(heard([asked, typed, [{ 10: '? 8' }, 1, { row: 10, column: 3 }]]), ['?', '', '']);
   assert.deepEqual(heard([asked, typed, [{ 10: '' }], [{ 10: '? 8' }]]), ['?', '', '', '']);
 });
 
-test('news is any row written whose words were not said; a row gone blank or words said are not', () => {
+test('news is any row written whose words were not said, or written again after a key; a row gone blank or words said are not', () => {
   const shown = kalSpeech.look(kalSpeech.remember(blankScreen()), writes({ 19: 'PROMPT' }), AT_HOME, 0).memory;
   const memory = kalSpeech.look(shown, writes({ 19: '' }), AT_HOME, 0).memory;
   const cases = [
-    [{ 19: '' }, false], [{ 19: 'PROMPT' }, false], [{ 2: '**' }, false], [{}, false],
-    [{ 19: 'OTHER' }, true], [{ 3: 'NEW', 19: '' }, true],
+    [{ 19: '' }, 0, false], [{ 19: 'PROMPT' }, 0, false], [{ 2: '**' }, 0, false], [{}, 0, false],
+    [{ 19: 'OTHER' }, 0, true], [{ 3: 'NEW', 19: '' }, 0, true], [{ 19: 'PROMPT' }, 1, false],
   ];
-  for (const [written, news] of cases) assert.equal(kalSpeech.hasNews(memory, writes(written)), news, JSON.stringify(written));
+  for (const [written, typed, news] of cases) {
+    assert.equal(kalSpeech.hasNews(memory, writes(written), AT_HOME, typed), news, JSON.stringify([written, typed]));
+  }
+  // Written again as it stands: news after a key only.
+  assert.equal(kalSpeech.hasNews(shown, writes({ 19: 'PROMPT' }), AT_HOME, 0), false);
+  assert.equal(kalSpeech.hasNews(shown, writes({ 19: 'PROMPT' }), AT_HOME, 1), true);
 });
 
 test('Alt+R\'s whole screen is every row with words, a line each', () => {
