@@ -10,10 +10,10 @@ var kalTouch = (function () {
   // editing keys. Each key: [its name, which it shows, the key code if not
   // its first character's, columns, the class of a long name].
   var DIGITS = [
-    ['7'], ['8'], ['9'], ['Backspace', BACKSPACE, 2, 'word'], ['Escape', ESCAPE, 1, 'word'],
+    ['7'], ['8'], ['9'], ['Back<wbr>space', BACKSPACE, 2, 'word'], ['Escape', ESCAPE, 1, 'word'],
     ['4'], ['5'], ['6'], ['E'], ['Y'], ['N'],
     ['1'], ['2'], ['3'], ['-'], ['<'], ['>'],
-    ['0', 0, 2], ['.'], ['Enter', ENTER, 3],
+    ['0'], ['.'], ['Enter', ENTER, 3],
   ];
   // The letters A to Z and Backspace, then the digits in a row as on a
   // keyboard and Enter: a grid's guess, a letter and a number, without a
@@ -25,9 +25,9 @@ var kalTouch = (function () {
   LETTERS.push(['Enter', ENTER, 4]);
 
   var touch, sheet, hint, panels, switches, keyboard, endKey, showKeys, field;
-  // The keys' width beside the screen, in CSS px: the letters' seven keys
-  // and their gaps, as the stylesheet sizes them.
-  var besideWidth = 0;
+  // A key's side and the gap between keys, in CSS px, as the stylesheet
+  // sizes them.
+  var side, gap;
   var endTimer = 0;
 
   function element(parent, tag, className, text) {
@@ -37,10 +37,12 @@ var kalTouch = (function () {
     return node;
   }
 
-  // A key is a button named by its text, the key as the player reads it;
-  // its value says what a tap does: a key code, or one of the bar's actions.
+  // A key is a button named by its text, the key as the player reads it (a
+  // long name may break at a <wbr>); its value says what a tap does: a key
+  // code, or one of the bar's actions.
   function button(parent, text, value, columns, className) {
-    var key = element(parent, 'button', className, text);
+    var key = element(parent, 'button', className);
+    key.innerHTML = text;
     key.type = 'button';
     key.value = String(value);
     if (columns) key.style.setProperty('grid-column', 'span ' + columns);
@@ -56,22 +58,35 @@ var kalTouch = (function () {
     return grid;
   }
 
+  // The keypad's digits stand where the PC's do, 7 8 9 on the top row and
+  // the wide 0 below 1, however many keys the panel is wide; the rest fill
+  // the places beside them in turn.
+  function keypad(grid) {
+    for (var d = 0; d < 10; ++d) {
+      grid.querySelector('[value="' + (48 + d) + '"]').style.setProperty('grid-area', d ? 4 - Math.ceil(d / 3) + '/' + (1 + (d + 2) % 3) : '4/1/5/3');
+    }
+    return grid;
+  }
+
   function build() {
     var style = window.getComputedStyle(touch);
-    var side = parseFloat(style.getPropertyValue('--key')), gap = parseFloat(style.getPropertyValue('--gap'));
-    besideWidth = 7 * side + 8 * gap;
+    side = parseFloat(style.getPropertyValue('--key'));
+    gap = parseFloat(style.getPropertyValue('--gap'));
     // When the keys are hidden, their place keeps the key that brings them
     // back.
     showKeys = button(touch, 'Show keys', 'show');
     showKeys.hidden = true;
     sheet = element(touch, 'div');
     hint = element(sheet, 'p', '', 'Turn the device sideways for a larger screen.');
-    panels = { 'digits': panel(DIGITS, ''), 'letters': panel(LETTERS, 'letters') };
+    panels = { 'digits': keypad(panel(DIGITS, '')), 'letters': panel(LETTERS, 'letters') };
     var bar = element(sheet, 'div', 'keys bar');
     switches = { 'digits': button(bar, '123', 'digits'), 'letters': button(bar, 'ABC', 'letters') };
     keyboard = button(bar, 'Keyboard', 'keyboard', 2);
     keyboard.setAttribute('aria-pressed', 'false');
     button(bar, 'Hide keys', 'hide');
+    // On the touch layout the page's Full screen key is this one, which
+    // places the keys anew as the page goes full screen and back.
+    kalFullScreen.setUp(button(bar, 'Full screen', 'full'), handBack, place);
     endKey = button(bar, 'End', 'end');
 
     // What the device's keyboard commits into this field becomes keys; the
@@ -123,7 +138,7 @@ var kalTouch = (function () {
     else if (value === 'keyboard') toggleKeyboard();
     else if (value === 'hide' || value === 'show') fold(value === 'hide');
     else if (value === 'end') end();
-    else kalPage['typeKey'](Number(value));
+    else if (value !== 'full') kalPage['typeKey'](Number(value));
   }
 
   // One panel at a time; the device's keyboard, when open, follows it.
@@ -146,8 +161,12 @@ var kalTouch = (function () {
       return;
     }
     field.blur();
-    var terminal = document.getElementById('terminal');
-    if (terminal) terminal.focus();
+    handBack();
+  }
+
+  // The keys go back to the screen, so play goes on.
+  function handBack() {
+    document.getElementById('terminal').focus();
   }
 
   // Ctrl+C ends the program: the first tap asks, a second one within a few
@@ -220,8 +239,9 @@ var kalTouch = (function () {
   }
 
   function place() {
-    var placed = kalFit.keysPlace(window.innerWidth, window.innerHeight, besideWidth);
+    var placed = kalFit.keysPlace(window.innerWidth, window.innerHeight, side, gap, document.fullscreenElement);
     document.body.dataset['touch'] = placed.keys;
+    touch.classList.toggle('narrow', placed.narrow);
     hint.hidden = !placed.turn;
     kalPage['fit']();
   }
