@@ -13,7 +13,7 @@ var kalTouch = (function () {
     ['7'], ['8'], ['9'], ['Back<wbr>space', BACKSPACE, 2, 'word'], ['Escape', ESCAPE, 1, 'word'],
     ['4'], ['5'], ['6'], ['E'], ['Y'], ['N'],
     ['1'], ['2'], ['3'], ['-'], ['<'], ['>'],
-    ['0'], ['.'], ['Enter', ENTER, 3],
+    ['0', 0, 2], ['.'], ['Enter', ENTER, 3],
   ];
   // The letters A to Z and Backspace, then the digits in a row as on a
   // keyboard and Enter: a grid's guess, a letter and a number, without a
@@ -49,24 +49,19 @@ var kalTouch = (function () {
     return key;
   }
 
+  // The keypad's digits keep the rows of the PC's, 7 8 9 on top and 0
+  // below 1, however many keys the panel is wide: the rest fill the places
+  // beside them in turn.
   function panel(keys, className) {
     var grid = element(sheet, 'div', 'keys panel ' + className);
     for (var i = 0; i < keys.length; ++i) {
       var k = keys[i];
-      button(grid, k[0], k[1] || k[0].charCodeAt(0), k[2], k[3]);
+      var key = button(grid, k[0], k[1] || k[0].charCodeAt(0), k[2], k[3]);
+      if (!className && /\d/.test(k[0])) key.style.setProperty('grid-row', 4 - Math.ceil(k[0] / 3) + '');
     }
     return grid;
   }
 
-  // The keypad's digits stand where the PC's do, 7 8 9 on the top row and
-  // the wide 0 below 1, however many keys the panel is wide; the rest fill
-  // the places beside them in turn.
-  function keypad(grid) {
-    for (var d = 0; d < 10; ++d) {
-      grid.querySelector('[value="' + (48 + d) + '"]').style.setProperty('grid-area', d ? 4 - Math.ceil(d / 3) + '/' + (1 + (d + 2) % 3) : '4/1/5/3');
-    }
-    return grid;
-  }
 
   function build() {
     var style = window.getComputedStyle(touch);
@@ -78,7 +73,7 @@ var kalTouch = (function () {
     showKeys.hidden = true;
     sheet = element(touch, 'div');
     hint = element(sheet, 'p', '', 'Turn the device sideways for a larger screen.');
-    panels = { 'digits': keypad(panel(DIGITS, '')), 'letters': panel(LETTERS, 'letters') };
+    panels = { 'digits': panel(DIGITS, ''), 'letters': panel(LETTERS, 'letters') };
     var bar = element(sheet, 'div', 'keys bar');
     switches = { 'digits': button(bar, '123', 'digits'), 'letters': button(bar, 'ABC', 'letters') };
     keyboard = button(bar, 'Keyboard', 'keyboard', 2);
