@@ -8,9 +8,10 @@ var kalFit = (function () {
   // Each font pixel takes this many pixels of line, as the stylesheet's
   // first guess has it.
   var LINE = 1.2;
-  // Full screen, rows as close as the font's own height (DejaVu Sans Mono:
-  // 1.164 em), as on a text terminal: a phone held sideways, whose height
-  // holds the screen, gains a font pixel of twelve.
+  // Full screen, the rows as close as the font's own height allows (DejaVu
+  // Sans Mono's is 1.164 em), as on a text terminal: a phone held
+  // sideways, whose height holds the screen, gets a 12 px font from rows
+  // of 14 px, not 11.7.
   var TIGHT = 7 / 6;
   var SMALLEST = 5;
 

@@ -62,7 +62,6 @@ var kalTouch = (function () {
     return grid;
   }
 
-
   function build() {
     var style = window.getComputedStyle(touch);
     side = parseFloat(style.getPropertyValue('--key'));
