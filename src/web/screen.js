@@ -105,9 +105,10 @@ var kalScreen = (function () {
     blinking(false);
   }
 
-  // The font, line height and padding of a line height of `pixels`.
-  function setLineHeight(pixels) {
-    var cells = kalFit.cells(pixels);
+  // The font, line height and padding of a line height of `pixels`, the
+  // rows `tight` in full screen.
+  function setLineHeight(pixels, tight) {
+    var cells = kalFit.cells(pixels, tight);
     var style = terminal.style;
     style.fontSize = cells.font + 'px';
     style.lineHeight = cells.line + 'px';
@@ -117,9 +118,9 @@ var kalScreen = (function () {
 
   // The screen at line height `pixels` and its cursor placed so; `larger`:
   // whether the screen outgrows the window, which then follows the cursor.
-  function size(pixels, larger) {
+  function size(pixels, larger, tight) {
     follow = larger;
-    setLineHeight(pixels);
+    setLineHeight(pixels, tight);
     cursor.style.height = pixels + 'px';
     place();
   }

@@ -24,6 +24,7 @@ var kalSizing = (function () {
     seenHeight = seen ? seen.height * seen.scale : Infinity;
     kalScreen.setLineHeight(kalFit.PROBE);
     var zoom = unzoomed ? (window.devicePixelRatio || 1) / unzoomed : 1;
+    var full = !!document.fullscreenElement;
     kalScreen.size(kalFit.lineHeight({
       screen: { width: terminal.offsetWidth, height: terminal.offsetHeight },
       // The layout viewport's size: a phone's browser widens innerWidth to
@@ -35,7 +36,8 @@ var kalSizing = (function () {
       keys: body.dataset['touch'],
       keysWidth: touch.offsetWidth,
       keysHeight: touch.offsetHeight,
-    }), zoom > 1);
+      full: full,
+    }), zoom > 1, full);
   }
 
   function onSeen() {

@@ -10,7 +10,7 @@ var kalTouch = (function () {
   // editing keys. Each key: [its name, which it shows, the key code if not
   // its first character's, columns, the class of a long name].
   var DIGITS = [
-    ['7'], ['8'], ['9'], ['Backspace', BACKSPACE, 2, 'word'], ['Escape', ESCAPE, 1, 'word'],
+    ['7'], ['8'], ['9'], ['Back<wbr>space', BACKSPACE, 2, 'word'], ['Escape', ESCAPE, 1, 'word'],
     ['4'], ['5'], ['6'], ['E'], ['Y'], ['N'],
     ['1'], ['2'], ['3'], ['-'], ['<'], ['>'],
     ['0', 0, 2], ['.'], ['Enter', ENTER, 3],
@@ -25,9 +25,9 @@ var kalTouch = (function () {
   LETTERS.push(['Enter', ENTER, 4]);
 
   var touch, sheet, hint, panels, switches, keyboard, endKey, showKeys, field;
-  // The keys' width beside the screen, in CSS px: the letters' seven keys
-  // and their gaps, as the stylesheet sizes them.
-  var besideWidth = 0;
+  // A key's side and the gap between keys, in CSS px, as the stylesheet
+  // sizes them.
+  var side, gap;
   var endTimer = 0;
 
   function element(parent, tag, className, text) {
@@ -37,29 +37,35 @@ var kalTouch = (function () {
     return node;
   }
 
-  // A key is a button named by its text, the key as the player reads it;
-  // its value says what a tap does: a key code, or one of the bar's actions.
+  // A key is a button named by its text, the key as the player reads it (a
+  // long name may break at a <wbr>); its value says what a tap does: a key
+  // code, or one of the bar's actions.
   function button(parent, text, value, columns, className) {
-    var key = element(parent, 'button', className, text);
+    var key = element(parent, 'button', className);
+    key.innerHTML = text;
     key.type = 'button';
     key.value = String(value);
     if (columns) key.style.setProperty('grid-column', 'span ' + columns);
     return key;
   }
 
+  // The keypad's digits keep the rows of the PC's, 7 8 9 on top and 0
+  // below 1, however many keys the panel is wide: the rest fill the places
+  // beside them in turn.
   function panel(keys, className) {
     var grid = element(sheet, 'div', 'keys panel ' + className);
     for (var i = 0; i < keys.length; ++i) {
       var k = keys[i];
-      button(grid, k[0], k[1] || k[0].charCodeAt(0), k[2], k[3]);
+      var key = button(grid, k[0], k[1] || k[0].charCodeAt(0), k[2], k[3]);
+      if (!className && /\d/.test(k[0])) key.style.setProperty('grid-row', 4 - Math.ceil(k[0] / 3) + '');
     }
     return grid;
   }
 
   function build() {
     var style = window.getComputedStyle(touch);
-    var side = parseFloat(style.getPropertyValue('--key')), gap = parseFloat(style.getPropertyValue('--gap'));
-    besideWidth = 7 * side + 8 * gap;
+    side = parseFloat(style.getPropertyValue('--key'));
+    gap = parseFloat(style.getPropertyValue('--gap'));
     // When the keys are hidden, their place keeps the key that brings them
     // back.
     showKeys = button(touch, 'Show keys', 'show');
@@ -72,6 +78,9 @@ var kalTouch = (function () {
     keyboard = button(bar, 'Keyboard', 'keyboard', 2);
     keyboard.setAttribute('aria-pressed', 'false');
     button(bar, 'Hide keys', 'hide');
+    // On the touch layout the page's Full screen key is this one, which
+    // places the keys anew as the page goes full screen and back.
+    kalFullScreen.setUp(button(bar, 'Full screen', 'full'), handBack, place);
     endKey = button(bar, 'End', 'end');
 
     // What the device's keyboard commits into this field becomes keys; the
@@ -123,7 +132,7 @@ var kalTouch = (function () {
     else if (value === 'keyboard') toggleKeyboard();
     else if (value === 'hide' || value === 'show') fold(value === 'hide');
     else if (value === 'end') end();
-    else kalPage['typeKey'](Number(value));
+    else if (value !== 'full') kalPage['typeKey'](Number(value));
   }
 
   // One panel at a time; the device's keyboard, when open, follows it.
@@ -146,8 +155,12 @@ var kalTouch = (function () {
       return;
     }
     field.blur();
-    var terminal = document.getElementById('terminal');
-    if (terminal) terminal.focus();
+    handBack();
+  }
+
+  // The keys go back to the screen, so play goes on.
+  function handBack() {
+    document.getElementById('terminal').focus();
   }
 
   // Ctrl+C ends the program: the first tap asks, a second one within a few
@@ -220,8 +233,9 @@ var kalTouch = (function () {
   }
 
   function place() {
-    var placed = kalFit.keysPlace(window.innerWidth, window.innerHeight, besideWidth);
+    var placed = kalFit.keysPlace(window.innerWidth, window.innerHeight, side, gap, document.fullscreenElement);
     document.body.dataset['touch'] = placed.keys;
+    touch.classList.toggle('narrow', placed.narrow);
     hint.hidden = !placed.turn;
     kalPage['fit']();
   }

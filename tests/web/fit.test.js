@@ -124,9 +124,12 @@ test('"Full screen" takes the whole page full screen without the header and the 
   for (const [browser, layout] of [[desktopBrowser, 'desktop'], [touchBrowser, 'touch']]) {
     const page = await open(browser, PHONE_SIDEWAYS);
     const before = await measure(page);
-    const full = fullScreenKey(page);
-    // Beside the Sound switch, on the touch layout too.
-    assert.equal(await full.evaluate((k) => k.parentNode === document.getElementById('mute').closest('header')), true);
+    // One key: beside the Sound switch on a desktop, among the keys on the
+    // touch layout.
+    assert.equal(await fullScreenKey(page).count(), 1, layout);
+    const full = await fullScreenKey(page).elementHandle();
+    const place = layout === 'touch' ? '#touch .bar' : 'header';
+    assert.equal(await full.evaluate((k, p) => k.parentNode === document.querySelector(p), place), true, layout);
     if (layout === 'touch') await full.tap();
     else await full.click();
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
@@ -136,6 +139,7 @@ test('"Full screen" takes the whole page full screen without the header and the 
     assert.ok(m.font > before.font, `${layout}: ${m.font} px full screen, ${before.font} px before`);
     assert.ok(m.screen.top >= 0 && m.screen.bottom <= m.view.height, `${layout}: the whole screen in view`);
     if (layout === 'touch') {
+      assert.ok(m.font >= 12, `${layout}: ${m.font} px full screen`);
       // The keys, narrower, still as large as a finger and off the screen.
       const keys = await page.evaluate(() => [...document.querySelectorAll('#touch button')].filter((k) => k.offsetParent).map((k) => {
         const r = k.getBoundingClientRect();
@@ -147,7 +151,7 @@ test('"Full screen" takes the whole page full screen without the header and the 
         assert.ok(k.left >= m.screen.right && k.bottom <= m.view.height, `${k.name} beside the screen, in view`);
       }
     }
-    assert.equal(await page.locator('#full').getAttribute('aria-pressed'), 'true');
+    assert.equal(await full.getAttribute('aria-pressed'), 'true');
     assert.equal(await focused(page), 'terminal', `${layout}: the keys go to the screen`);
     await page.keyboard.press('1');
     await waitForText(page, 'NOAH', 5000);
@@ -159,7 +163,8 @@ test('"Full screen" takes the whole page full screen without the header and the 
     const left = await measure(page);
     assert.deepEqual(left.shown, before.shown, layout);
     assert.equal(left.font, before.font, layout);
-    assert.equal(await page.locator('#full').getAttribute('aria-pressed'), 'false');
+    assert.equal(await full.getAttribute('aria-pressed'), 'false');
+    assert.equal(await fullScreenKey(page).count(), 1, `${layout}: the key back`);
     await page.done();
   }
   console.log(`# at 844 x 390: ${figures.join('; ')}`);

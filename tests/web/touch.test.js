@@ -197,6 +197,42 @@ test('the keys sit beside or below the whole screen, each at least 44 x 44, at p
   await page.close();
 });
 
+const inside = (box, view) => box.left >= 0 && box.top >= 0 && box.right <= view.width && box.bottom <= view.height;
+
+test('full screen, a phone held sideways gives the screen a 12 px font beside keys five wide, each at least 44 x 44, the keypad a PC\'s and the digits with the letters; the end is said below the screen', async () => {
+  const tab = await openTouch(PHONE_SIDEWAYS);
+  const { page } = tab;
+  await key(page, 'Full screen').tap();
+  await page.waitForFunction(() => document.fullscreenElement);
+  await page.waitForTimeout(50);
+  for (const [panel, other] of [['123', 'ABC'], ['ABC', '123']]) {
+    if (panel === 'ABC') await key(page, panel).tap();
+    await page.waitForTimeout(50);
+    const m = await measure(page);
+    assert.ok(m.font >= 12, `${panel}: ${m.font} px`);
+    assert.ok(inside(m.screen, m.view) && m.scroll.height <= m.view.height && m.scroll.width <= m.view.width, `${panel}: the whole screen in view`);
+    // The device's keyboard, Hide keys, Full screen and the shown panel's
+    // switch give way; the other panel's and End stay.
+    const named = Object.fromEntries(m.keys.map((k) => [k.name, k]));
+    for (const gone of [panel, 'Keyboard', 'Hide keys', 'Full screen']) assert.equal(named[gone], undefined, `${panel}: ${gone}`);
+    for (const name of [...'0123456789', 'Enter', 'Backspace', other, 'End']) assert.ok(named[name], `${panel}: ${name} shown`);
+    if (panel === 'ABC') for (const letter of 'AQZ') assert.ok(named[letter], `${panel}: ${letter} shown`);
+    else assertKeypad(named, panel);
+    for (const k of m.keys) {
+      assert.ok(k.width >= 44 && k.height >= 44, `${panel}: ${k.name} is ${k.width} x ${k.height}`);
+      assert.ok(!overlaps(k, ringed(m.screen)) && inside(k, m.view), `${panel}: ${k.name} at ${JSON.stringify(k)}`);
+    }
+  }
+  await key(page, 'End').tap();
+  await key(page, 'Really end?').tap();
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  const m = await measure(page);
+  assert.equal(await page.textContent('#end'), 'The program has ended by End. Tap Enter to play again.');
+  assert.ok(inside(m.end, m.view) && m.end.top >= m.screen.bottom && m.end.top - m.screen.bottom <= 12, `the end at ${JSON.stringify(m.end)}`);
+  for (const k of m.keys) assert.ok(!overlaps(m.end, k), `the end covers ${k.name}`);
+  await tab.close();
+});
+
 // The font of the screen on a desktop of the tablet's size, less the keys'
 // room, is what the tablet must give at least.
 test('a tablet\'s screen is as large as a desktop\'s of the same size less the keys', async () => {

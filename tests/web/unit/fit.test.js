@@ -31,11 +31,18 @@ test('the line height is the largest of whole pixels at which the screen fits th
     ['a window too small for any text', measures({ width: 100, height: 60 }), 5],
     // Zoomed in, the screen grows past the window, as any page does.
     ['zoomed in twice', measures({ width: 1280, height: 720 }, { zoom: 2 }), 52],
+    // Full screen, without the header and the help, the rows close: the
+    // phone's keys five wide (238 px) give a 12 px font, seven wide a
+    // smaller one; a desktop's screen grows too.
+    ['a phone sideways full screen, the keys narrow', measures({ width: 844, height: 390 }, { header: 0, footer: 8, keys: 'beside', keysWidth: 238, full: true }), 14, 12],
+    ['a phone sideways full screen, the keys seven wide', measures({ width: 844, height: 390 }, { header: 0, footer: 8, keys: 'beside', keysWidth: 330, full: true }), 12],
+    ['a desktop full screen', measures({ width: 1280, height: 720 }, { header: 0, footer: 28, full: true }), 26, 22],
   ];
-  for (const [what, m, lineHeight] of cases) {
+  for (const [what, m, lineHeight, least] of cases) {
     assert.equal(kalFit.lineHeight(m), lineHeight, what);
-    const cells = kalFit.cells(lineHeight);
+    const cells = kalFit.cells(lineHeight, m.full);
     const font = cells.font;
+    if (least) assert.ok(font >= least, `${what}: ${font} px`);
     const width = (SCREEN.width * font) / (kalFit.PROBE / 1.2);
     const room = m.view.width * m.zoom - (m.keys === 'beside' ? m.keysWidth : 0);
     if (lineHeight > 5) assert.ok(width <= room, `${what}: ${width} px wide in ${room}`);
@@ -44,25 +51,29 @@ test('the line height is the largest of whole pixels at which the screen fits th
   }
 });
 
-test('a line height gives the font and the padding of half a row', () => {
-  for (const [line, font, padding] of [[kalFit.PROBE, 100, 60], [12, 10, 6], [26, 26 / 1.2, 13]]) {
-    assert.deepEqual(kalFit.cells(line), { font, line, padding });
-  }
+test('a line height gives the font and the padding of half a row, the font larger in full screen\'s close rows', () => {
+  const cases = [
+    [kalFit.PROBE, false, 100, 60], [12, false, 10, 6], [26, false, 26 / 1.2, 13],
+    [14, true, 12, 7], [21, true, 18, 10.5],
+  ];
+  for (const [line, tight, font, padding] of cases) assert.deepEqual(kalFit.cells(line, tight), { font, line, padding });
 });
 
-// Six keys and their gaps, as the stylesheet has them.
-const BESIDE = 6 * 46 + 7 * 4;
-
-test('the keys go beside a window held sideways, below one upright, with the hint to turn it where that gives more', () => {
+test('the keys go beside a window held sideways, below one upright, with the hint to turn it where that gives more, and full screen five wide where eight rows fit', () => {
   const cases = [
-    // [width, height, where the keys go, whether turning gives more]
-    [844, 390, 'beside', false], [1024, 768, 'beside', false], [800, 800, 'below', false],
-    [390, 844, 'below', true], [360, 780, 'below', true], [360, 640, 'below', false],
-    [768, 1024, 'below', false],
-    [150, 800, 'below', false],
+    // [width, height, full screen, where the keys go, whether turning
+    // gives more, whether they stand narrow]
+    [844, 390, false, 'beside', false, false], [1024, 768, false, 'beside', false, false], [800, 800, false, 'below', false, false],
+    [390, 844, false, 'below', true, false], [360, 780, false, 'below', true, false], [360, 640, false, 'below', false, false],
+    [768, 1024, false, 'below', false, false],
+    [150, 800, false, 'below', false, false],
+    // Full screen: eight rows of keys (368 px) and the end's line below
+    // the screen fit 390 px, not 360.
+    [844, 390, true, 'beside', false, true], [915, 412, true, 'beside', false, true], [1024, 768, true, 'beside', false, true],
+    [800, 360, true, 'beside', false, false], [390, 844, true, 'below', true, false],
   ];
-  for (const [width, height, keys, turn] of cases) {
-    assert.deepEqual(kalFit.keysPlace(width, height, BESIDE), { keys, turn }, `${width} x ${height}`);
+  for (const [width, height, full, keys, turn, narrow] of cases) {
+    assert.deepEqual(kalFit.keysPlace(width, height, 44, 2, full), { keys, turn, narrow }, `${width} x ${height}${full ? ' full screen' : ''}`);
   }
 });
 
