@@ -10,7 +10,7 @@
 // ['code'] and ['prevent'], Module['_kal_web_key'], and the dataset keys of
 // body (state, exitStatus, touch) and #screen (cursorRow, cursorColumn).
 var kalPage = (function () {
-  var REFOCUS_MS = 50;
+  var REFOCUS_MS = 300;
   var terminal = document.getElementById('terminal');
 
   // Enter after the end: a new run that finds nothing of the last one on
@@ -69,14 +69,22 @@ var kalPage = (function () {
     }, 0);
   });
 
-  // The screen focused as a new focus the reader hears of: one already on
-  // it leaves first, and comes back once the reader has heard it go, unless
-  // the player has put the focus elsewhere meanwhile.
+  // The screen focused as a new focus the reader hears of. One already on
+  // it passes for a moment to an entry inside it: Orca takes a focus that
+  // comes from the page itself back to the same screen for no news, but an
+  // entry in the screen puts it in the mode in which keys go to the page.
+  // The focus comes back once the reader has heard of it, unless the player
+  // has put it elsewhere meanwhile.
   function focusAfresh() {
     if (document.activeElement !== terminal) return terminal.focus();
-    terminal.blur();
+    var entry = document.createElement('span');
+    entry.setAttribute('role', 'textbox');
+    entry.setAttribute('aria-label', 'Game screen');
+    entry.tabIndex = -1;
+    terminal.appendChild(entry).focus();
     setTimeout(function () {
-      if (document.activeElement === document.body) terminal.focus();
+      if (document.activeElement === entry) terminal.focus();
+      entry.remove();
     }, REFOCUS_MS);
   }
 

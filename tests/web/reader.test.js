@@ -25,6 +25,12 @@ const record = () => {
   for (const [type, name] of [['focusin', 'focus'], ['focusout', 'blur']]) {
     document.addEventListener(type, (event) => event.target.id === 'terminal' && window.screenFocus.push(name), true);
   }
+  // An entry inside the screen taking the focus for a moment: what puts
+  // Orca back in the mode in which keys go to the page.
+  document.addEventListener('focusin', (event) => {
+    const target = event.target;
+    if (target.parentNode && target.parentNode.id === 'terminal' && target.getAttribute('role') === 'textbox') window.screenFocus.push('entry');
+  }, true);
   window.spokenTexts = [];
   document.addEventListener('DOMContentLoaded', () => {
     const region = document.getElementById('spoken');
@@ -83,6 +89,9 @@ for (const engine of ['chromium', 'firefox']) {
     const since = await tab.evaluate(() => window.screenFocus.length);
     await leaveAndReturn(tab);
     await focusedAfresh(tab, since);
+    const log = await tab.evaluate(() => window.screenFocus);
+    assert.ok(log.slice(log.lastIndexOf('window')).includes('entry'), log.join(' '));
+    assert.equal(await tab.evaluate(() => document.querySelectorAll('#terminal [role=textbox]').length), 0);
     await tab.press('2');
     await waitForText(tab, 'INPUT GAME SPEED', 10000);
     await close(tab);
