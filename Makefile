@@ -106,7 +106,7 @@ EPOLL_PWAIT_BUILD ?= build-epoll-pwait
 test-epoll-pwait:
 	@cmake -S . -B $(EPOLL_PWAIT_BUILD) -DKAL_PRETEND_NO_EPOLL_PWAIT2=ON >/dev/null
 	$(call tests_present,$(EPOLL_PWAIT_BUILD))
-	cmake --build $(EPOLL_PWAIT_BUILD) -j $(JOBS) --target kalventoriumsplendax signal_list waits_test
+	cmake --build $(EPOLL_PWAIT_BUILD) -j $(JOBS) --target kalventoriumsplendax signal_list slow_terminal waits_test
 	cd $(EPOLL_PWAIT_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(e2e|Waits)\.'
 
 # Every libFuzzer target for FUZZ_SECONDS each, with clang; for a long run,
