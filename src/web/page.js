@@ -62,7 +62,7 @@ var kalPage = (function () {
   // A screen reader may take the keys for its own commands once the window
   // was left (Orca in Firefox does), and gives them back to the screen only
   // when the screen is focused anew: after the browser has given the focus
-  // back where it was, which a blur meanwhile would not undo.
+  // back where it was, which would otherwise undo the new focus.
   window.addEventListener('focus', function () {
     setTimeout(function () {
       if (!document.getElementById('touch').contains(document.activeElement)) focusAfresh();
