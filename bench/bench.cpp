@@ -23,6 +23,7 @@
 
 #include "bytes_bench.h"
 #include "engine.h"
+#include "one_processor.h"
 #include "pty_session.h"
 #include "terminal_layer_bench.h"
 
@@ -41,6 +42,9 @@ constexpr double kPassMs = 600;
 constexpr double kMenuCpuRatio = 1.25;
 constexpr double kKeyCpuRatio = 1.5;
 constexpr int kBlinkPasses = 100;
+// The menu's CPU against its floor's in rounds of passes: the figure is
+// the median round's, as for the keys.
+constexpr int kPassesARound = 10;
 constexpr int kStarts = 20;
 constexpr int kLatencyKeys = 300;
 // Keys for the key's CPU, each side one every 20 ms, half of that apart,
@@ -222,14 +226,14 @@ bool CaptureMenu(PtySession& session, MenuBytes* bytes, Clock::time_point* shown
 }
 
 // One blinking menu as the benchmark sees it: each appearance of the
-// prompt, the bytes read by then, and the CPU time at the first and the
-// last appearance counted.
+// prompt, the bytes read by then, and the CPU time at the first
+// appearance counted and at the end of each round of passes (-1 where
+// unreadable).
 struct Blink {
   bool showing = false;
   std::vector<Clock::time_point> shown;
   std::vector<std::size_t> bytesAt;
-  long long cpuFrom = -1;
-  long long cpuTo = -1;
+  std::vector<long long> cpuAt;
 
   // Takes the screen after a read.
   void Note(const PtySession& session, Clock::time_point at) {
@@ -237,22 +241,25 @@ struct Blink {
     if (now && !showing && shown.size() <= kBlinkPasses) {
       shown.push_back(at);
       bytesAt.push_back(session.BytesRead());
-      if (shown.size() == 1) cpuFrom = session.CpuNanoseconds();
-      if (shown.size() == 1 + kBlinkPasses) cpuTo = session.CpuNanoseconds();
+      if ((shown.size() - 1) % kPassesARound == 0) cpuAt.push_back(session.CpuNanoseconds());
     }
     showing = now;
   }
   // True once the last pass is counted.
   bool Done() const { return shown.size() > kBlinkPasses; }
+  bool CpuRead() const {
+    return std::none_of(cpuAt.begin(), cpuAt.end(), [](long long ns) { return ns < 0; }) && cpuAt.size() >= 2;
+  }
 };
 
 // The title menu left alone for 100 passes, side by side with its floor,
 // which writes the same bytes on the same schedule: its blink timed, its
-// output per pass, and its CPU time, alone and against the floor's.
+// output per pass, and its CPU time, alone and against the floor's, the
+// two on one processor.
 void MeasureMenu(const std::string& program, const std::string& term) {
   Progress("the title menu's blink, 100 passes beside its floor (about a minute)");
   const char* blinkName = "menu blink over 100 passes (nominal 60000 ms)";
-  const char* ratioName = "menu CPU against a program writing its bytes (100 passes each)";
+  const char* ratioName = "menu CPU against a program writing its bytes (median of 10 rounds of 10 passes each)";
   const std::string ratioLimit = Format("<= %.2f times", kMenuCpuRatio);
   PtySession session(program, term);
   MenuBytes bytes;
@@ -276,6 +283,9 @@ void MeasureMenu(const std::string& program, const std::string& term) {
   }
   std::vector<PtySession*> sessions{&session};
   if (floor) sessions.push_back(floor.get());
+  std::vector<pid_t> pids;
+  for (const PtySession* s : sessions) pids.push_back(s->Pid());
+  const OneProcessor processor(pids);
   std::array<Blink, 2> blinks;  // the program's, the floor's
   blinks[0].showing = true;
   const bool done = PtySession::ReadUntilAll(
@@ -310,21 +320,32 @@ void MeasureMenu(const std::string& program, const std::string& term) {
         most <= 45);
 
   const char* cpuName = "CPU at the blinking title menu (100 passes)";
-  if (blink.cpuFrom < 0 || blink.cpuTo < 0) {
+  if (!blink.CpuRead()) {
     Missing(cpuName, "<= 1 %", "/proc/PID/task/*/schedstat could not be read", nullptr);
   } else {
-    const long long ns = blink.cpuTo - blink.cpuFrom;
+    const long long ns = blink.cpuAt.back() - blink.cpuAt.front();
     const double cpu = CpuPercent(ns, blink.shown.back() - blink.shown.front());
     Limit(cpuName, Format("%.3f %%", cpu) + Format(" (%.1f ms)", static_cast<double>(ns) / 1e6), "<= 1 %",
           cpu <= 1.0);
     const Blink& least = blinks[1];
-    if (floor && least.cpuFrom >= 0 && least.cpuTo >= 0 && least.cpuTo > least.cpuFrom) {
-      const long long floorNs = least.cpuTo - least.cpuFrom;
-      const double ratio = static_cast<double>(ns) / static_cast<double>(floorNs);
-      Limit(ratioName,
-            Format("%.2f times", ratio) + Format(" (%.1f ms", static_cast<double>(ns) / 1e6) +
-                Format(" / %.1f ms)", static_cast<double>(floorNs) / 1e6),
-            ratioLimit, ratio <= kMenuCpuRatio);
+    if (floor && least.CpuRead() && least.cpuAt.size() == blink.cpuAt.size()) {
+      std::vector<double> ratios;
+      for (std::size_t r = 1; r < blink.cpuAt.size(); ++r) {
+        const long long floorRound = least.cpuAt[r] - least.cpuAt[r - 1];
+        if (floorRound > 0) ratios.push_back(static_cast<double>(blink.cpuAt[r] - blink.cpuAt[r - 1]) / floorRound);
+      }
+      const long long floorNs = least.cpuAt.back() - least.cpuAt.front();
+      if (ratios.size() + 1 == blink.cpuAt.size()) {
+        const double ratio = Median(ratios);
+        Limit(ratioName,
+              Format("%.2f times", ratio) +
+                  Format(" (all passes %.2f times: ", static_cast<double>(ns) / static_cast<double>(floorNs)) +
+                  Format("%.1f ms", static_cast<double>(ns) / 1e6) +
+                  Format(" / %.1f ms)", static_cast<double>(floorNs) / 1e6),
+              ratioLimit, ratio <= kMenuCpuRatio);
+      } else {
+        Missing(ratioName, ratioLimit, "the floor's CPU time did not grow in a round", floor.get());
+      }
     } else if (floor) {
       Missing(ratioName, ratioLimit, "the floor's CPU time could not be read", floor.get());
     }
@@ -422,7 +443,7 @@ bool TypeEchoed(PtySession& session, int i, std::string* bytes) {
 // The CPU of the line editor's keys beside a raw echo's (echo_floor), side
 // by side: 300 keys to each, one every 20 ms, the floor's half of that
 // after the program's, so that each wakes from the same idle machine, in
-// ten rounds of 30.
+// ten rounds of 30; the two on one processor.
 // The session stands at Noah's first guess, its answer empty.
 void MeasureKeyCpu(PtySession& session, const std::string& term) {
   Progress("a key's CPU in the line editor, 300 keys beside a raw echo");
@@ -440,6 +461,7 @@ void MeasureKeyCpu(PtySession& session, const std::string& term) {
   }
   PtySession floor(KAL_BENCH_ECHO_FLOOR, term, {erased});
   floor.Drain(milliseconds(200));  // until it has made its terminal raw
+  const OneProcessor processor({session.Pid(), floor.Pid()});
   // The CPU of each side at the start of each round and after the last.
   std::vector<long long> cpu{session.CpuNanoseconds()};
   std::vector<long long> floorCpu{floor.CpuNanoseconds()};
