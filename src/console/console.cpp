@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "console/hot.h"
 #include "console/program_end.h"
 
 namespace kal {
@@ -25,16 +26,16 @@ void Console::RingBell(void* self) {
 // The break ends the program at once. The platform's end keeps the screen
 // the player last saw; showing the screen here first could reveal what a
 // pause cut short by the break held back.
-void Console::CheckBreak() {
+KAL_HOT void Console::CheckBreak() {
   if (!inLineEditor_ && platform_.BreakRequested()) throw ProgramEnd{kExitBreak};
 }
 
-Key Console::Filter(Key key) {
+KAL_HOT Key Console::Filter(Key key) {
   if (!inLineEditor_ && key.size() == 1 && key[0] == ctrl::kBreak) throw ProgramEnd{kExitBreak};
   return key;
 }
 
-Key Console::PollKey() {
+KAL_HOT Key Console::PollKey() {
   CheckBreak();
   platform_.Show(screen_);
   return Filter(platform_.TakeKey());
@@ -46,14 +47,14 @@ Key Console::WaitKey() {
   return Filter(platform_.WaitKey());
 }
 
-void Console::Sleep(double units) {
+KAL_HOT void Console::Sleep(double units) {
   CheckBreak();
   platform_.Show(screen_);
   if (units > 0) platform_.Sleep(units);
   CheckBreak();
 }
 
-std::string UpperCase(std::string_view text) {
+KAL_HOT std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "console/hot.h"
+
 namespace kal {
 
 namespace {
@@ -189,7 +191,7 @@ std::size_t KeyDecoder::Learn(const std::vector<KeyString>& strings) {
   return taken;
 }
 
-void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out) {
+KAL_HOT void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out) {
   // A byte that comes late belongs to a new key: whatever waited before it
   // is settled first, exactly as Expire would have settled it.
   if (state_ != State::kIdle && nowMs - lastMs_ >= kEscapeTimeoutMs) Resolve(out);
@@ -243,11 +245,11 @@ void KeyDecoder::Feed(unsigned char byte, long long nowMs, std::vector<Key>& out
   }
 }
 
-void KeyDecoder::Expire(long long nowMs, std::vector<Key>& out) {
+KAL_HOT void KeyDecoder::Expire(long long nowMs, std::vector<Key>& out) {
   if (state_ != State::kIdle && nowMs - lastMs_ >= kEscapeTimeoutMs) Resolve(out);
 }
 
-long long KeyDecoder::Deadline() const {
+KAL_HOT long long KeyDecoder::Deadline() const {
   // A sequence being swallowed owes no key, so nothing needs waking for it.
   if (state_ == State::kIdle || state_ == State::kDiscard) return -1;
   return lastMs_ + kEscapeTimeoutMs;

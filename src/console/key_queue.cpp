@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/hot.h"
 
 namespace kal {
 
-bool KeyQueue::Push(Key key, double nowMs) {
+KAL_HOT bool KeyQueue::Push(Key key, double nowMs) {
   if (size_ == kCapacity) {
     if (nowMs - bellMs_ >= kBellUnits * kPauseUnitMs) {
       bellOwed_ = true;
@@ -19,7 +20,7 @@ bool KeyQueue::Push(Key key, double nowMs) {
   return true;
 }
 
-Key KeyQueue::Pop() {
+KAL_HOT Key KeyQueue::Pop() {
   if (size_ == 0) return "";
   Key key = std::move(keys_[head_]);
   keys_[head_].clear();

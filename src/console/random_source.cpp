@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/hot.h"
+
 namespace kal {
 
 float RandomSource::Next() {
@@ -18,7 +20,7 @@ float RandomSource::NextWithArgument(float x) {
   return Next();
 }
 
-void RandomSource::Reseed(double d) {
+KAL_HOT void RandomSource::Reseed(double d) {
   std::uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
   const std::uint32_t w2 = (bits >> 32) & 0xFFFF;

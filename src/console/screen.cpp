@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/hot.h"
 #include "console/number_format.h"
 #include "console/program_end.h"
 
@@ -16,7 +17,7 @@ void Screen::Clear() {
   rowGeneration_.fill(++generation_);
 }
 
-void Screen::MoveCursor(int row, int column, std::string_view where) {
+KAL_HOT void Screen::MoveCursor(int row, int column, std::string_view where) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) {
     Fatal("Illegal function call", where);
   }
@@ -56,7 +57,7 @@ void Screen::PrintChar(char c) {
   rowGeneration_[row_ - 1] = ++generation_;
 }
 
-void Screen::PrintText(std::string_view text, bool endLine) {
+KAL_HOT void Screen::PrintText(std::string_view text, bool endLine) {
   const int length = static_cast<int>(text.size());
   // An item that does not fit into the rest of the line starts on the next
   // one, unless it starts in column 1 anyway.

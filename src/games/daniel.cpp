@@ -3,9 +3,9 @@
 // every key, until they have fallen into pits or fought each other. A visit
 // is a series of games of the den with a tally; declining another game ends
 // the visit and returns to the title screen.
-#include <cmath>
 #include <string>
 
+#include "console/nearest.h"
 #include "games/game_entries.h"
 
 namespace kal {
@@ -67,7 +67,7 @@ void WonMessage(Program& program);
 void ShowTally(Program& program);
 ShellStep Farewell(Program& program);
 
-int Index(float value) { return static_cast<int>(std::nearbyint(value)); }
+int Index(float value) { return Nearest(value); }
 
 // The den cell at (column, row); the Grid's first index is the den column.
 float& DenCell(Program& program, float column, float row) {

@@ -2,10 +2,10 @@
 // bottom-left corner to the promised land ("P") in the top-right, past bands
 // of Amorites that come up after every step. A step into a band, or a lost
 // battle, drives them back to the start; the fifth time ends the game.
-#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "console/nearest.h"
 #include "games/game_entries.h"
 
 namespace kal {
@@ -35,7 +35,7 @@ constexpr float kIdlePause = 40;
 constexpr float kDrivenBackPause = 1500;
 
 // Grid index of a position, which is always a whole number here.
-int Cell(float position) { return static_cast<int>(std::nearbyint(position)); }
+int Cell(float position) { return Nearest(position); }
 
 // How a march ends: the promised land, or the Amorites.
 enum class MarchEnd { Won, DrivenBack };

@@ -1,7 +1,10 @@
 #include "shell/shell.h"
 
-#include <cmath>
+#include <cstdint>
 #include <string>
+
+#include "console/hot.h"
+#include "console/nearest.h"
 
 namespace kal {
 
@@ -28,14 +31,11 @@ const std::string kMenuPromptBlank(24, ' ');
 const std::string kPlayAgainQuestion = std::string(26, ' ') + "DO YOU WANT TO PLAY AGAIN?" + std::string(25, ' ');
 const std::string kPlayAgainBlank(59, ' ');
 
-// Rounds a position to the nearest integer, ties to the even one.
-int RoundPosition(float value) { return static_cast<int>(std::nearbyint(value)); }
-
 int GameNumber(const std::string& key) { return CharCode(key) - 48; }
 
 }  // namespace
 
-void PositionCursor(Program& program) {
+KAL_HOT void PositionCursor(Program& program) {
   ShellState& s = program.vars.shell;
   if (s.clearPending == 1) {
     program.console.ClearScreen();
@@ -43,24 +43,24 @@ void PositionCursor(Program& program) {
     return;
   }
   if (s.cursorRow < 0) s.cursorRow = 0;
-  program.console.screen().MoveCursor(RoundPosition(s.cursorRow + 1), RoundPosition(s.cursorColumn + 1),
+  program.console.screen().MoveCursor(Nearest(s.cursorRow + 1), Nearest(s.cursorColumn + 1),
                                       "PositionCursor");
 }
 
-void CountedPause(Program& program, float length) {
-  float& counter = program.vars.shell.loopCounter;
-  counter = 1;
-  double units = 0;
-  // The count in single precision, as the pause is defined; a whole unit of
-  // waiting for every step.
-  while (counter <= length) {
-    counter = counter + 1.0f;
-    ++units;
-  }
+KAL_HOT void CountedPause(Program& program, float length) {
+  // The count runs 1, 2, 3 ... in single precision while it is no more
+  // than `length`, a whole unit of waiting for every step: as many units
+  // as whole ones fit in the length, the counter left one past them. Told
+  // at once rather than counted, so the blinking menu wakes to no loop;
+  // every step is exact, as the pauses are all far below 2^24.
+  const float units = !(length >= 1)          ? 0.0f
+                      : length < 16777216.0f ? static_cast<float>(static_cast<std::int32_t>(length))
+                                             : length;
+  program.vars.shell.loopCounter = units + 1.0f;
   if (units > 0) program.console.Sleep(units);
 }
 
-void Pause(Program& program) { CountedPause(program, program.vars.shell.pauseLength); }
+KAL_HOT void Pause(Program& program) { CountedPause(program, program.vars.shell.pauseLength); }
 
 void DrawStarBorder(Program& program) {
   ShellState& s = program.vars.shell;
@@ -134,7 +134,7 @@ ShellStep GameMenu(Program& program) {
   return ShellStep::KeyWait;
 }
 
-ShellStep MenuKeyWait(Program& program, const GameTable& games) {
+KAL_HOT ShellStep MenuKeyWait(Program& program, const GameTable& games) {
   ShellState& s = program.vars.shell;
   Console& console = program.console;
   for (;;) {

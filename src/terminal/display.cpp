@@ -1,8 +1,10 @@
 #include "terminal/display.h"
 
+#include "console/hot.h"
+
 namespace kal::terminal {
 
-std::string_view Display::Show(const Screen& screen) {
+KAL_HOT std::string_view Display::Show(const Screen& screen) {
   const Painter::Rows rows = RowsToShow(screen, &screen != shownFrom_, shownGeneration_);
   shownFrom_ = &screen;
   shownGeneration_ = screen.Generation();

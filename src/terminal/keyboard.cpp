@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/hot.h"
+
 namespace kal::terminal {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kMaxReadsAtOnce = 64;
 
 }  // namespace
 
-void Keyboard::Accept(std::vector<Key>& keys, double nowMs, News& news) {
+KAL_HOT void Keyboard::Accept(std::vector<Key>& keys, double nowMs, News& news) {
   for (Key& key : keys) {
     if (key.size() == 1 && key[0] == ctrl::kSuspend) {
       news.suspend = true;
@@ -30,7 +32,7 @@ void Keyboard::Accept(std::vector<Key>& keys, double nowMs, News& news) {
   keys.clear();
 }
 
-Keyboard::News Keyboard::Read() {
+KAL_HOT Keyboard::News Keyboard::Read() {
   News news;
   unsigned char bytes[4096];
   // Every byte is read as it comes, whether or not the queue has room, so
@@ -45,6 +47,9 @@ Keyboard::News Keyboard::Read() {
     const auto now = static_cast<long long>(clock_());
     for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], now, keys_);
     Accept(keys_, static_cast<double>(now), news);
+    // A read short of the buffer took all there was; what comes after it
+    // wakes the next wait. Only a full one asks whether more is waiting.
+    if (n < static_cast<ssize_t>(sizeof bytes)) break;
     struct pollfd more = {fd_, POLLIN, 0};
     if (poll(&more, 1, 0) <= 0 || (more.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
   }
@@ -54,14 +59,14 @@ Keyboard::News Keyboard::Read() {
   return news;
 }
 
-Keyboard::News Keyboard::Expire(double nowMs) {
+KAL_HOT Keyboard::News Keyboard::Expire(double nowMs) {
   News news;
   decoder_.Expire(static_cast<long long>(nowMs), keys_);
   Accept(keys_, nowMs, news);
   return news;
 }
 
-double Keyboard::ExpiresInMs(double nowMs) const {
+KAL_HOT double Keyboard::ExpiresInMs(double nowMs) const {
   const long long pending = decoder_.Deadline();
   if (pending < 0) return -1;
   return std::max(0.0, static_cast<double>(pending) - nowMs + 1);

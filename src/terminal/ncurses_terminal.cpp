@@ -11,12 +11,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "console/hot.h"
 #include "console/program_end.h"
 #include "terminal/curses_screen.h"
 #include "terminal/keyboard.h"
@@ -36,8 +37,12 @@ namespace {
 
 constexpr double kForever = -1;
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// The monotonic clock in milliseconds, from the C library itself: a wake
+// of the menu reads it a few times, and needs no other library's page.
+KAL_HOT double NowMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 class NcursesTerminal final : public TerminalPlatform {
@@ -85,10 +90,10 @@ class NcursesTerminal final : public TerminalPlatform {
   void WaitUntilLargeEnough();
   // Sleeps out the time the pauses are owed, still reading keys and
   // signals. False when a break cut it short.
-  bool ServeOwedTime() {
+  KAL_HOT bool ServeOwedTime() {
     return owed_.Serve(NowMs, [this] { return tooSmall_; }, [this](double left) { Pump(left); });
   }
-  void Draw(const Screen& screen) {
+  KAL_HOT void Draw(const Screen& screen) {
     Write(display_.Show(screen));
     seenSincePoll_ = true;
   }
@@ -102,7 +107,6 @@ class NcursesTerminal final : public TerminalPlatform {
   std::unique_ptr<Waits> waits_ = Waits::Open(STDIN_FILENO, wakeUp_);
   TerminalOutput output_{wakeUp_, STDIN_FILENO};
   std::unique_ptr<CursesScreen> curses_;
-  Display display_;
   Keyboard keyboard_{STDIN_FILENO, NowMs};
   bool open_ = false;
   bool hungUp_ = false;    // the terminal is gone: nothing more is written
@@ -112,6 +116,8 @@ class NcursesTerminal final : public TerminalPlatform {
   bool writing_ = false;        // a write waits for the terminal
   bool bellOwed_ = false;       // the overflow bell, rung once the write is done
   double waitEndedMs_ = -1e18;  // when the last wait returned
+  // Last, for its painter's plans are large: the rest stays together.
+  Display display_;
 };
 
 NcursesTerminal::NcursesTerminal(const char* term) {
@@ -164,7 +170,7 @@ int NcursesTerminal::Close(const Screen& last, int status) {
   return status;
 }
 
-void NcursesTerminal::Write(std::string_view bytes) {
+KAL_HOT void NcursesTerminal::Write(std::string_view bytes) {
   // When the player has asked to end, the next wait ends the program, and
   // a write that cannot get through must not hold it.
   writing_ = true;
@@ -184,7 +190,7 @@ bool NcursesTerminal::WokenWhileWriting(bool keys) {
   return BreakRequested();
 }
 
-void NcursesTerminal::Show(const Screen& screen) {
+KAL_HOT void NcursesTerminal::Show(const Screen& screen) {
   // The same screen unchanged since it was drawn: nothing for the player
   // to see, so no owed time to serve and nothing to hand ncurses.
   if (!tooSmall_ && display_.Shows(screen)) return;
@@ -234,7 +240,7 @@ void NcursesTerminal::TakeTerminalBack() {
   Resize();
 }
 
-void NcursesTerminal::HandleSignals() {
+KAL_HOT void NcursesTerminal::HandleSignals() {
   const int end = EndSignal();
   if (end == SIGHUP) HangUp();
   if (end != 0) throw ProgramEnd{128 + end};
@@ -243,7 +249,7 @@ void NcursesTerminal::HandleSignals() {
   if (TakeContinue()) Resume();
 }
 
-void NcursesTerminal::Take(const Keyboard::News& news) {
+KAL_HOT void NcursesTerminal::Take(const Keyboard::News& news) {
   // The break acts at once, nor does it wait for the pauses' owed time;
   // when it comes while that time is slept, what was printed after the
   // pause stays unseen, as if the pause had ended the program.
@@ -265,7 +271,7 @@ void NcursesTerminal::Take(const Keyboard::News& news) {
   }
 }
 
-void NcursesTerminal::Pump(double timeoutMs) {
+KAL_HOT void NcursesTerminal::Pump(double timeoutMs) {
   HandleSignals();
   // A lone Escape must become the Escape key once its time is up, even
   // while the program waits for something else.
@@ -291,7 +297,7 @@ void NcursesTerminal::WaitUntilLargeEnough() {
   owed_.Forgive();
 }
 
-Key NcursesTerminal::TakeKey() {
+KAL_HOT Key NcursesTerminal::TakeKey() {
   WaitUntilLargeEnough();
   // A poll takes the keys that have come by now without waiting; only a
   // loop of polls and pauses that shows nothing at all has its time slept
@@ -308,8 +314,15 @@ Key NcursesTerminal::TakeKey() {
   return keyboard_.Take();
 }
 
-Key NcursesTerminal::WaitKey() {
-  Pump(0);
+KAL_HOT Key NcursesTerminal::WaitKey() {
+  // With keys queued, a Ctrl+C already at the terminal must still be read
+  // before one of them is taken; with none, the wait below reads whatever
+  // is there, and only the signals need looking at first.
+  if (keyboard_.Empty()) {
+    HandleSignals();
+  } else {
+    Pump(0);
+  }
   for (;;) {
     WaitUntilLargeEnough();
     if (!keyboard_.Empty()) break;
@@ -319,7 +332,7 @@ Key NcursesTerminal::WaitKey() {
   return keyboard_.Take();
 }
 
-void NcursesTerminal::Sleep(double units) {
+KAL_HOT void NcursesTerminal::Sleep(double units) {
   // The pause is only counted here; it is slept before the next thing the
   // player can see or hear (Show, Bell, Close), so a blink wakes once for
   // each change and not once for each pause. After a break nothing waits.

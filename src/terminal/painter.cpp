@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "console/hot.h"
+
 namespace kal::terminal {
 
 namespace {
@@ -319,7 +321,7 @@ void Painter::StringsChanged() {
   for (Remembered& plan : remembered_) plan.form.clear();
 }
 
-bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target) {
+KAL_HOT bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, int count, Place target) {
   if (count > kRowsRemembered) return false;
   key_.resize(static_cast<std::size_t>(4 + count * (kColumns + 1)));
   char* out = key_.data();
@@ -361,7 +363,7 @@ bool Painter::Form(const Rows& rows, const std::array<int, kRows>& changedRows, 
   return true;
 }
 
-void Painter::Replay(const Remembered& plan, const Rows& rows) {
+KAL_HOT void Painter::Replay(const Remembered& plan, const Rows& rows) {
   out_ = plan.bytes;
   for (const Written& cells : plan.cells) {
     std::string& shown = shown_[cells.row - 1];
@@ -411,7 +413,7 @@ void Painter::Plan(const Rows& rows, const std::array<int, kRows>& changedRows, 
   Move(last.ends[chosen].place, target, &out_);
 }
 
-std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColumn) {
+KAL_HOT std::string_view Painter::Paint(const Rows& rows, int cursorRow, int cursorColumn) {
   out_.clear();
   const Place target{cursorRow, cursorColumn};
   std::array<int, kRows> changedRows{};
@@ -529,7 +531,7 @@ void Painter::Emit(int planCount, int last, const Rows& rows, Remembered* rememb
   }
 }
 
-Painter::Rows RowsToShow(const Screen& screen, bool all, std::uint64_t since) {
+KAL_HOT Painter::Rows RowsToShow(const Screen& screen, bool all, std::uint64_t since) {
   Painter::Rows rows;
   for (int r = 1; r <= Screen::kRows; ++r) {
     if (all || screen.RowChangedSince(r, since)) rows[r - 1] = screen.RowText(r);

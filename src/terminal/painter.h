@@ -154,7 +154,6 @@ class Painter {
   std::array<std::string, kRows> shown_;
   int shownRow_ = 1, shownColumn_ = 1;
   Place cursor_{1, 1};
-  std::array<RowPlan, kRows> plans_;
   // The steps of the plan chosen, gathered from its end.
   struct Chosen {
     int plan;
@@ -173,6 +172,9 @@ class Painter {
   std::string key_;
   std::size_t place_ = 0;
   long reused_ = 0;
+  // Last, as a show replayed from a remembered plan never looks at them:
+  // what it does look at stays together, on fewer pages.
+  std::array<RowPlan, kRows> plans_;
 };
 
 // The rows of `screen` a show must look at: all of them when `all` (a

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/hot.h"
+
 namespace kal::terminal {
 
 std::string EscapedForMessage(std::string_view text) {
@@ -37,7 +39,7 @@ std::optional<ScreenSize> KnownScreenSize(int height, int width) {
   return ScreenSize{std::min(height, kMaxRows), std::min(width, kMaxColumns)};
 }
 
-bool WaitIsFresh(double msSinceWaitEnded) { return msSinceWaitEnded >= 0 && msSinceWaitEnded < kFreshWaitMs; }
+KAL_HOT bool WaitIsFresh(double msSinceWaitEnded) { return msSinceWaitEnded >= 0 && msSinceWaitEnded < kFreshWaitMs; }
 
 std::string KeptText(const Screen& last, const std::array<std::string, Screen::kRows>& seen, int seenCursorRow,
                      bool keepSeen) {

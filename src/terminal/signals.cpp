@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/hot.h"
 #include "terminal/signal_table.h"
 
 // Where the system has no per-process timers (macOS), the watchdog uses
@@ -202,24 +203,24 @@ void InstallSignalHandlers() {
 #endif
 }
 
-int EndSignal() { return g_end; }
+KAL_HOT int EndSignal() { return g_end; }
 
 void EndWithin(int status) {
   g_endStatus = status;
   ArmWatchdog();
 }
 
-bool TakeResize() {
+KAL_HOT bool TakeResize() {
   const bool taken = g_resize != 0;
   g_resize = 0;
   return taken;
 }
-bool TakeSuspend() {
+KAL_HOT bool TakeSuspend() {
   const bool taken = g_suspend != 0;
   g_suspend = 0;
   return taken;
 }
-bool TakeContinue() {
+KAL_HOT bool TakeContinue() {
   const bool taken = g_continue != 0;
   g_continue = 0;
   return taken;

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/hot.h"
 #include "terminal/signals.h"
 #include "terminal/waits.h"
 
@@ -44,7 +45,7 @@ TerminalOutput::~TerminalOutput() {
 
 void TerminalOutput::DropUnshown() const { tcflush(out_, TCOFLUSH); }
 
-long TerminalOutput::Write(const char* bytes, std::size_t count) { return write(out_, bytes, count); }
+KAL_HOT long TerminalOutput::Write(const char* bytes, std::size_t count) { return write(out_, bytes, count); }
 
 void TerminalOutput::WaitFor(bool room, int ms) {
   // The keyboard only once there is someone to read it, else its bytes
@@ -64,6 +65,6 @@ void TerminalOutput::WaitWritable() { WaitFor(true, -1); }
 
 void TerminalOutput::Rest(double ms) { WaitFor(false, PollTimeoutMs(ms)); }
 
-bool TerminalOutput::EndAsked() { return endByKeys_ || EndSignal() != 0; }
+KAL_HOT bool TerminalOutput::EndAsked() { return endByKeys_ || EndSignal() != 0; }
 
 }  // namespace kal::terminal

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 
+#include "console/hot.h"
 #include "terminal/waits.h"
 
 namespace kal::terminal {
@@ -32,10 +32,10 @@ class EpollWaits final : public Waits {
   }
   ~EpollWaits() override { Close(); }
 
-  Ready Wait(double timeoutMs) override {
+  KAL_HOT Ready Wait(double timeoutMs) override {
     struct timespec limit {};
     if (timeoutMs >= 0) {
-      const auto ns = static_cast<long long>(std::ceil(timeoutMs * 1e6));
+      const long long ns = WholeAtLeast(timeoutMs * 1e6);
       limit.tv_sec = static_cast<time_t>(ns / 1000000000);
       limit.tv_nsec = static_cast<long>(ns % 1000000000);
     }

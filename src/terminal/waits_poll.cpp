@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "console/hot.h"
 #include "terminal/waits.h"
 
 namespace kal::terminal {
@@ -13,7 +14,7 @@ class PollWaits final : public Waits {
  public:
   PollWaits(int keyboard, int wakeUp) : fds_{{keyboard, POLLIN, 0}, {wakeUp, POLLIN, 0}} {}
 
-  Ready Wait(double timeoutMs) override {
+  KAL_HOT Ready Wait(double timeoutMs) override {
     fds_[0].revents = fds_[1].revents = 0;
     const nfds_t count = fds_[1].fd >= 0 ? 2 : 1;
     Ready ready;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/hot.h"
+
 namespace kal::terminal {
 
-WriteResult WriteAll(std::string_view bytes, WriteIo& io) {
+KAL_HOT WriteResult WriteAll(std::string_view bytes, WriteIo& io) {
   std::size_t done = 0;
   double rest = 0;  // before the next try after one that took nothing
   while (done < bytes.size()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -253,7 +254,8 @@ TEST_F(ShellTest, PauseCountsWholeUnits) {
     float counter;
     double units;
   };
-  for (const Case& c : {Case{0, 1, 0}, Case{2.5f, 3, 2}, Case{200, 201, 200}, Case{-4, 1, 0}}) {
+  for (const Case& c : {Case{0, 1, 0}, Case{0.5f, 1, 0}, Case{1, 2, 1}, Case{2.5f, 3, 2}, Case{200, 201, 200},
+                        Case{-4, 1, 0}, Case{std::nanf(""), 1, 0}}) {
     SCOPED_TRACE(c.length);
     Harness run;
     run.program.vars.shell.pauseLength = c.length;

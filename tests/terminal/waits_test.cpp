@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace kal::terminal {
 namespace {
@@ -62,6 +63,18 @@ TEST(Waits, PollTimeoutsAreRoundedUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ms);
     EXPECT_EQ(PollTimeoutMs(c.ms), c.timeout);
+  }
+}
+
+// The rounding up behind every timeout, against the C library's own, over
+// whole numbers, the values just beside them and timeouts in nanoseconds.
+TEST(Waits, WholeAtLeastIsTheCeiling) {
+  for (double whole = 0; whole < 5e9; whole = whole * 3 + 1) {
+    for (const double value : {whole, std::nextafter(whole, 0.0), std::nextafter(whole, 1e18), whole + 0.5,
+                               whole * 1e6 + 0.25, (whole + 0.2) * 1e6}) {
+      SCOPED_TRACE(value);
+      EXPECT_EQ(WholeAtLeast(value), static_cast<long long>(std::ceil(value)));
+    }
   }
 }
 
