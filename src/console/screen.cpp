@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/hot.h"
@@ -33,7 +34,7 @@ void Screen::ScrollWindow() {
   for (int r = 1; r <= kWindowRows; ++r) rowGeneration_[r - 1] = generation_;
 }
 
-void Screen::LineBreak() {
+KAL_HOT void Screen::LineBreak() {
   ++generation_;
   column_ = 1;
   if (row_ >= kWindowRows) {
@@ -62,7 +63,23 @@ KAL_HOT void Screen::PrintText(std::string_view text, bool endLine) {
   // An item that does not fit into the rest of the line starts on the next
   // one, unless it starts in column 1 anyway.
   if (column_ > 1 && length > kColumns + 1 - column_) LineBreak();
-  for (char c : text) PrintChar(c);
+  // As many characters as the row has room for go in at once, as if
+  // printed one by one (a generation for each); a bell goes by itself.
+  while (!text.empty()) {
+    if (column_ > kColumns) LineBreak();
+    std::size_t count = std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - column_));
+    count = std::min(count, text.substr(0, count).find(kBellChar));
+    if (count == 0) {
+      PrintChar(text.front());
+      text.remove_prefix(1);
+      continue;
+    }
+    std::copy_n(text.data(), count, cells_[row_ - 1].begin() + (column_ - 1));
+    column_ += static_cast<int>(count);
+    generation_ += count;
+    rowGeneration_[row_ - 1] = generation_;
+    text.remove_prefix(count);
+  }
   if (endLine) LineBreak();
 }
 

@@ -162,6 +162,51 @@ TEST(ScreenBell, BellWritesNothingAndBreaksOnlyAPendingWrap) {
   EXPECT_EQ(screen.CursorColumn(), 1);
 }
 
+// A text goes in a row's stretch at a time; the screen, the cursor, the
+// count of changes, the rows marked and the bells are what printing it
+// character by character gives (the item rule first, as for any text).
+TEST(ScreenText, PrintingAStretchAtATimeIsPrintingEachCharacter) {
+  struct Case {
+    int row, column;
+    std::string text;
+    bool endLine;
+  };
+  const std::string longer(170, 'L');
+  const Case cases[] = {
+      {19, 25, "INPUT GAME CHOICE NUMBER", true}, {3, 1, longer, false},      {24, 1, longer, true},
+      {25, 1, longer, false},                   {5, 78, "a\ab\a\ac", false}, {7, 80, "\a\a", true},
+      {2, 1, std::string(80, 'x'), false},      {2, 1, "\a" + longer + "\a", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int rungAtOnce = 0, rungEach = 0;
+    Screen atOnce, each;
+    atOnce.SetBellHook([](void* n) { ++*static_cast<int*>(n); }, &rungAtOnce);
+    each.SetBellHook([](void* n) { ++*static_cast<int*>(n); }, &rungEach);
+    for (Screen* s : {&atOnce, &each}) {
+      for (int r = 1; r <= Screen::kRows; ++r) s->SetCell(r, 1 + r % 80, static_cast<char>('a' + r % 26));
+      s->MoveCursor(c.row, c.column);
+    }
+    const auto before = atOnce.Generation();
+    atOnce.PrintText(c.text, c.endLine);
+    if (each.CursorColumn() > 1 && static_cast<int>(c.text.size()) > Screen::kColumns + 1 - each.CursorColumn()) {
+      each.LineBreak();
+    }
+    for (const char ch : c.text) each.PrintChar(ch);
+    if (c.endLine) each.LineBreak();
+    EXPECT_EQ(atOnce.Dump(), each.Dump());
+    EXPECT_EQ(atOnce.CursorRow(), each.CursorRow());
+    EXPECT_EQ(atOnce.CursorColumn(), each.CursorColumn());
+    EXPECT_EQ(atOnce.Generation(), each.Generation());
+    EXPECT_EQ(rungAtOnce, rungEach);
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      for (auto g = before; g <= atOnce.Generation(); ++g) {
+        EXPECT_EQ(atOnce.RowChangedSince(r, g), each.RowChangedSince(r, g)) << "row " << r << " after " << g;
+      }
+    }
+  }
+}
+
 TEST(ScreenClear, ClearBlanksAll25RowsAndHomesTheCursor) {
   Screen screen;
   screen.MoveCursor(25, 1);
