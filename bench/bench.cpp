@@ -41,10 +41,10 @@ constexpr double kPassMs = 600;
 // in the line editor this many times a raw echo's.
 constexpr double kMenuCpuRatio = 1.25;
 constexpr double kKeyCpuRatio = 1.5;
-constexpr int kBlinkPasses = 100;
-// The menu's CPU against its floor's in rounds of passes: the figure is
-// the median round's, as for the keys.
-constexpr int kPassesARound = 10;
+// The menu measured in five programs of 20 passes each: the CPU ratio is
+// the median program's.
+constexpr int kMenuPrograms = 5;
+constexpr std::size_t kPassesEach = 20;
 constexpr int kStarts = 20;
 constexpr int kLatencyKeys = 300;
 // Keys for the key's CPU, each side one every 20 ms, half of that apart,
@@ -226,47 +226,50 @@ bool CaptureMenu(PtySession& session, MenuBytes* bytes, Clock::time_point* shown
 }
 
 // One blinking menu as the benchmark sees it: each appearance of the
-// prompt, the bytes read by then, and the CPU time at the first
-// appearance counted and at the end of each round of passes (-1 where
-// unreadable).
+// prompt, the bytes read by then, and the CPU time at the first and the
+// last appearance counted (-1 where unreadable).
 struct Blink {
   bool showing = false;
   std::vector<Clock::time_point> shown;
   std::vector<std::size_t> bytesAt;
-  std::vector<long long> cpuAt;
+  long long cpuFrom = -1;
+  long long cpuTo = -1;
 
   // Takes the screen after a read.
   void Note(const PtySession& session, Clock::time_point at) {
     const bool now = PromptShown(session.Screen());
-    if (now && !showing && shown.size() <= kBlinkPasses) {
+    if (now && !showing && shown.size() <= kPassesEach) {
       shown.push_back(at);
       bytesAt.push_back(session.BytesRead());
-      if ((shown.size() - 1) % kPassesARound == 0) cpuAt.push_back(session.CpuNanoseconds());
+      if (shown.size() == 1) cpuFrom = session.CpuNanoseconds();
+      if (shown.size() == 1 + kPassesEach) cpuTo = session.CpuNanoseconds();
     }
     showing = now;
   }
   // True once the last pass is counted.
-  bool Done() const { return shown.size() > kBlinkPasses; }
-  bool CpuRead() const {
-    return std::none_of(cpuAt.begin(), cpuAt.end(), [](long long ns) { return ns < 0; }) && cpuAt.size() >= 2;
-  }
+  bool Done() const { return shown.size() > kPassesEach; }
+  bool CpuRead() const { return cpuFrom >= 0 && cpuTo > cpuFrom; }
 };
 
-// The title menu left alone for 100 passes, side by side with its floor,
-// which writes the same bytes on the same schedule: its blink timed, its
-// output per pass, and its CPU time, alone and against the floor's, the
-// two on one processor.
-void MeasureMenu(const std::string& program, const std::string& term) {
-  Progress("the title menu's blink, 100 passes beside its floor (about a minute)");
-  const char* blinkName = "menu blink over 100 passes (nominal 60000 ms)";
-  const char* ratioName = "menu CPU against a program writing its bytes (median of 10 rounds of 10 passes each)";
-  const std::string ratioLimit = Format("<= %.2f times", kMenuCpuRatio);
+// What one program's passes beside its floor's gave.
+struct MenuRun {
+  Blink program;
+  Blink floor;
+  bool withFloor = false;
+};
+
+// Starts the program, and once its prompt has blinked, its floor half a
+// pass out of step, the two on one processor; reads both through
+// kPassesEach passes. False, with the figures said missing, when that
+// cannot be done.
+bool RunMenuBesideFloor(const std::string& program, const std::string& term, MenuRun* run) {
+  const char* blinkName = "menu blink over 20 passes, the furthest of 5 programs (nominal 12000 ms)";
   PtySession session(program, term);
   MenuBytes bytes;
   Clock::time_point shownAt;
   if (!CaptureMenu(session, &bytes, &shownAt)) {
     Missing(blinkName, "within 0.5 %", "the prompt did not blink three times", &session);
-    return;
+    return false;
   }
   const bool replayable = (bytes.title + bytes.shown + bytes.blanked).find('\0') == std::string::npos;
   std::unique_ptr<PtySession> floor;
@@ -278,81 +281,112 @@ void MeasureMenu(const std::string& program, const std::string& term) {
     std::this_thread::sleep_until(shownAt + milliseconds(static_cast<long>(kPassMs / 2 - kShownMs)));
     floor = std::make_unique<PtySession>(KAL_BENCH_MENU_FLOOR, term,
                                          std::vector<std::string>{bytes.title, bytes.shown, bytes.blanked});
-  } else {
-    Missing(ratioName, ratioLimit, "the menu's bytes hold a NUL, which no argument can carry", nullptr);
   }
   std::vector<PtySession*> sessions{&session};
   if (floor) sessions.push_back(floor.get());
   std::vector<pid_t> pids;
   for (const PtySession* s : sessions) pids.push_back(s->Pid());
   const OneProcessor processor(pids);
-  std::array<Blink, 2> blinks;  // the program's, the floor's
-  blinks[0].showing = true;
+  run->withFloor = floor != nullptr;
+  run->program.showing = true;
+  std::array<Blink*, 2> blinks{&run->program, &run->floor};
   const bool done = PtySession::ReadUntilAll(
       sessions,
       [&](std::size_t which, Clock::time_point at, std::size_t) {
-        blinks[which].Note(*sessions[which], at);
-        return blinks[0].Done() && (!floor || blinks[1].Done());
+        blinks[which]->Note(*sessions[which], at);
+        return run->program.Done() && (!floor || run->floor.Done());
       },
-      milliseconds(static_cast<long>(kPassMs * (kBlinkPasses + 10))));
-  const Blink& blink = blinks[0];
+      milliseconds(static_cast<long>(kPassMs * (kPassesEach + 10))));
   if (!done) {
     Missing(blinkName, "within 0.5 %",
-            "the prompt appeared only " + std::to_string(blink.shown.size()) + " times, its floor's " +
-                std::to_string(blinks[1].shown.size()),
+            "the prompt appeared only " + std::to_string(run->program.shown.size()) + " times, its floor's " +
+                std::to_string(run->floor.shown.size()),
             &session);
-    return;
-  }
-  const double nominal = kPassMs * kBlinkPasses;
-  const double measured = Milliseconds(blink.shown.back() - blink.shown.front());
-  const double error = 100.0 * (measured - nominal) / nominal;
-  Limit(blinkName, Format("%.1f ms", measured) + Format(" (%+.3f %%)", error), "within 0.5 %",
-        std::fabs(error) <= 0.5);
-
-  std::size_t most = 0;
-  std::size_t total = 0;
-  for (std::size_t i = 1; i < blink.bytesAt.size(); ++i) {
-    most = std::max(most, blink.bytesAt[i] - blink.bytesAt[i - 1]);
-    total += blink.bytesAt[i] - blink.bytesAt[i - 1];
-  }
-  Limit("bytes per blink of the menu prompt (show + blank, max of 100)",
-        std::to_string(most) + Format(" (mean %.1f)", static_cast<double>(total) / kBlinkPasses), "<= 45",
-        most <= 45);
-
-  const char* cpuName = "CPU at the blinking title menu (100 passes)";
-  if (!blink.CpuRead()) {
-    Missing(cpuName, "<= 1 %", "/proc/PID/task/*/schedstat could not be read", nullptr);
-  } else {
-    const long long ns = blink.cpuAt.back() - blink.cpuAt.front();
-    const double cpu = CpuPercent(ns, blink.shown.back() - blink.shown.front());
-    Limit(cpuName, Format("%.3f %%", cpu) + Format(" (%.1f ms)", static_cast<double>(ns) / 1e6), "<= 1 %",
-          cpu <= 1.0);
-    const Blink& least = blinks[1];
-    if (floor && least.CpuRead() && least.cpuAt.size() == blink.cpuAt.size()) {
-      std::vector<double> ratios;
-      for (std::size_t r = 1; r < blink.cpuAt.size(); ++r) {
-        const long long floorRound = least.cpuAt[r] - least.cpuAt[r - 1];
-        if (floorRound > 0) ratios.push_back(static_cast<double>(blink.cpuAt[r] - blink.cpuAt[r - 1]) / floorRound);
-      }
-      const long long floorNs = least.cpuAt.back() - least.cpuAt.front();
-      if (ratios.size() + 1 == blink.cpuAt.size()) {
-        const double ratio = Median(ratios);
-        Limit(ratioName,
-              Format("%.2f times", ratio) +
-                  Format(" (all passes %.2f times: ", static_cast<double>(ns) / static_cast<double>(floorNs)) +
-                  Format("%.1f ms", static_cast<double>(ns) / 1e6) +
-                  Format(" / %.1f ms)", static_cast<double>(floorNs) / 1e6),
-              ratioLimit, ratio <= kMenuCpuRatio);
-      } else {
-        Missing(ratioName, ratioLimit, "the floor's CPU time did not grow in a round", floor.get());
-      }
-    } else if (floor) {
-      Missing(ratioName, ratioLimit, "the floor's CPU time could not be read", floor.get());
-    }
+    return false;
   }
   NotePeak(session);
   session.Stop();
   if (floor) floor->Stop();
+  return true;
+}
+
+// The title menu left alone, five programs one after another for 20
+// passes each, each side by side with a floor of its own, which writes
+// the same bytes on the same schedule, the two on one processor: the
+// blink timed, the output per pass, and the CPU time, alone and against
+// the floor's. The ratio is the median program's: a program started
+// afresh lands on other memory, and one of them may spend its whole run
+// on pages that cost it more.
+void MeasureMenu(const std::string& program, const std::string& term) {
+  Progress("the title menu's blink, 5 programs of 20 passes beside their floors (about 70 s)");
+  const char* ratioName = "menu CPU against a program writing its bytes (the median of 5 programs, 20 passes each)";
+  const std::string ratioLimit = Format("<= %.2f times", kMenuCpuRatio);
+  std::vector<MenuRun> runs(kMenuPrograms);
+  for (MenuRun& run : runs) {
+    if (!RunMenuBesideFloor(program, term, &run)) return;
+  }
+  if (!runs.front().withFloor) {
+    Missing(ratioName, ratioLimit, "the menu's bytes hold a NUL, which no argument can carry", nullptr);
+  }
+
+  const double nominal = kPassMs * kPassesEach;
+  double furthest = 0;
+  double furthestMs = nominal;
+  std::size_t most = 0;
+  std::size_t total = 0;
+  long long ns = 0;
+  long long floorNs = 0;
+  double ms = 0;
+  bool cpuRead = true;
+  bool floorRead = true;
+  std::vector<double> ratios;
+  for (const MenuRun& run : runs) {
+    const Blink& blink = run.program;
+    const double measured = Milliseconds(blink.shown.back() - blink.shown.front());
+    const double error = 100.0 * (measured - nominal) / nominal;
+    if (std::fabs(error) >= std::fabs(furthest)) {
+      furthest = error;
+      furthestMs = measured;
+    }
+    for (std::size_t i = 1; i < blink.bytesAt.size(); ++i) {
+      most = std::max(most, blink.bytesAt[i] - blink.bytesAt[i - 1]);
+      total += blink.bytesAt[i] - blink.bytesAt[i - 1];
+    }
+    cpuRead = cpuRead && blink.CpuRead();
+    floorRead = floorRead && run.withFloor && run.floor.CpuRead();
+    if (!cpuRead) continue;
+    ns += blink.cpuTo - blink.cpuFrom;
+    ms += measured;
+    if (!floorRead) continue;
+    floorNs += run.floor.cpuTo - run.floor.cpuFrom;
+    ratios.push_back(static_cast<double>(blink.cpuTo - blink.cpuFrom) /
+                     static_cast<double>(run.floor.cpuTo - run.floor.cpuFrom));
+  }
+  Limit("menu blink over 20 passes, the furthest of 5 programs (nominal 12000 ms)",
+        Format("%.1f ms", furthestMs) + Format(" (%+.3f %%)", furthest), "within 0.5 %", std::fabs(furthest) <= 0.5);
+  Limit("bytes per blink of the menu prompt (show + blank, max of 100)",
+        std::to_string(most) + Format(" (mean %.1f)", static_cast<double>(total) / (kPassesEach * kMenuPrograms)),
+        "<= 45", most <= 45);
+
+  const char* cpuName = "CPU at the blinking title menu (100 passes)";
+  if (!cpuRead) {
+    Missing(cpuName, "<= 1 %", "/proc/PID/task/*/schedstat could not be read", nullptr);
+    return;
+  }
+  const double cpu = 100.0 * static_cast<double>(ns) / (ms * 1e6);
+  Limit(cpuName, Format("%.3f %%", cpu) + Format(" (%.1f ms)", static_cast<double>(ns) / 1e6), "<= 1 %",
+        cpu <= 1.0);
+  if (!runs.front().withFloor) return;
+  if (!floorRead) {
+    Missing(ratioName, ratioLimit, "the floor's CPU time could not be read", nullptr);
+    return;
+  }
+  const double ratio = Median(ratios);
+  Limit(ratioName,
+        Format("%.2f times", ratio) +
+            Format(" (all %.2f times: ", static_cast<double>(ns) / static_cast<double>(floorNs)) +
+            Format("%.1f ms", static_cast<double>(ns) / 1e6) + Format(" / %.1f ms)", static_cast<double>(floorNs) / 1e6),
+        ratioLimit, ratio <= kMenuCpuRatio);
 }
 
 // Quail: the CPU at its key wait for 10 s, then a whole game guessed spot
