@@ -1,7 +1,7 @@
 // A position or an index taken from single precision: the nearest whole
 // number, a half going to the even one, as the program rounds every such
 // value. Worked out here rather than by the C library's rounding, so that
-// the blinking menu, which places its cursor twice a pass, touches no
+// the blinking menu, which places its cursor twice a pass, calls no
 // library but the one it writes with.
 #pragma once
 

@@ -38,7 +38,7 @@ namespace {
 constexpr double kForever = -1;
 
 // The monotonic clock in milliseconds, from the C library itself: a wake
-// of the menu reads it a few times, and needs no other library's page.
+// of the menu reads it a few times, and calls no other library for it.
 KAL_HOT double NowMs() {
   struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);

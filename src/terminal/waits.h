@@ -32,7 +32,7 @@ class Waits {
 // timeout of 0; -1 for none.
 int PollTimeoutMs(double timeoutMs);
 // The least whole number not below `value` (0 or more, and below 2^62):
-// worked out here, so that the menu's wake touches no page of the C
+// worked out here, so that the menu's wake calls nothing of the C
 // library's mathematics.
 long long WholeAtLeast(double value);
 
