@@ -1,6 +1,5 @@
 #include "console/screen.h"
 
-#include <algorithm>
 #include <string>
 
 #include "console/hot.h"
@@ -65,20 +64,17 @@ KAL_HOT void Screen::PrintText(std::string_view text, bool endLine) {
   if (column_ > 1 && length > kColumns + 1 - column_) LineBreak();
   // As many characters as the row has room for go in at once, as if
   // printed one by one (a generation for each); a bell goes by itself.
-  while (!text.empty()) {
-    if (column_ > kColumns) LineBreak();
-    std::size_t count = std::min(text.size(), static_cast<std::size_t>(kColumns + 1 - column_));
-    count = std::min(count, text.substr(0, count).find(kBellChar));
-    if (count == 0) {
-      PrintChar(text.front());
-      text.remove_prefix(1);
+  std::size_t next = 0;
+  while (next < text.size()) {
+    if (column_ > kColumns || text[next] == kBellChar) {
+      PrintChar(text[next++]);
       continue;
     }
-    std::copy_n(text.data(), count, cells_[row_ - 1].begin() + (column_ - 1));
-    column_ += static_cast<int>(count);
-    generation_ += count;
+    auto& row = cells_[row_ - 1];
+    const std::size_t from = next;
+    while (next < text.size() && column_ <= kColumns && text[next] != kBellChar) row[column_++ - 1] = text[next++];
+    generation_ += next - from;
     rowGeneration_[row_ - 1] = generation_;
-    text.remove_prefix(count);
   }
   if (endLine) LineBreak();
 }
